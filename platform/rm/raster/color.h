@@ -15,10 +15,11 @@ inline ColorF operator+(ColorF a, ColorF b) { return {a.r + b.r, a.g + b.g, a.b 
 inline ColorF operator*(ColorF a, ColorF b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
 inline ColorF operator*(ColorF a, float s) { return {a.r * s, a.g * s, a.b * s}; }
 
-// One channel 0..1 to 0..255, clamped and rounded; NaN counts as 0.
-inline uint32_t toByte(float v) {
-  return static_cast<uint32_t>((v > 0 ? (v < 1.0f ? v : 1.0f) : 0.0f) * 255.0f + 0.5f);
-}
+// v within [0, top]; NaN counts as 0.
+inline float clampChannel(float v, float top) { return v > 0 ? (v < top ? v : top) : 0.0f; }
+
+// One channel 0..1 to 0..255, clamped and rounded.
+inline uint32_t toByte(float v) { return static_cast<uint32_t>(clampChannel(v, 1.0f) * 255.0f + 0.5f); }
 
 inline uint32_t packPixel(uint32_t r, uint32_t g, uint32_t b) {
   return 0xFF000000u | (r << 16) | (g << 8) | b;
