@@ -13,7 +13,7 @@ std::function<ScreenSize()>& Provider()
 ScreenSize GetScreenSize()
 {
     const auto& provider = Provider();
-    return provider ? provider() : ScreenSize{1024, 768};
+    return provider ? provider() : ScreenSize{1024, 768, 32};
 }
 
 void SetScreenSizeProvider(std::function<ScreenSize()> provider) { Provider() = std::move(provider); }

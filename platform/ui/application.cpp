@@ -35,8 +35,10 @@ void TApplication::Initialize()
     FActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
     SetScreenSizeProvider([] {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen) return ScreenSize{1024, 768};
-        return ScreenSize{screen->geometry().width(), screen->geometry().height()};
+        if (!screen) return ScreenSize{1024, 768, 32};
+        // A screen that tells no depth counts as 32 bits.
+        const int depth = screen->depth() > 0 ? screen->depth() : 32;
+        return ScreenSize{screen->geometry().width(), screen->geometry().height(), depth};
     });
     // The hooks live as long as the Qt application; a later one may be initialised anew.
     QObject::connect(qApp, &QObject::destroyed, [this] { FHandle.reset(); });
