@@ -61,8 +61,9 @@ protected:
     void Render()
     {
         for (const RefPtr<IDirect3DRMViewport>& v : FViewports) {
-            v->Configure(v->GetX(), v->GetY(), v->GetWidth() - 1, v->GetHeight());
-            v->Configure(v->GetX(), v->GetY(), v->GetWidth(), v->GetHeight());
+            const DWORD w = v->GetWidth(), h = v->GetHeight();
+            v->Configure(v->GetX(), v->GetY(), w - 1, h);
+            v->Configure(v->GetX(), v->GetY(), w, h);
         }
         ASSERT_EQ(FRM->Tick(0), S_OK);
     }
