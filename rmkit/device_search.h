@@ -7,9 +7,10 @@
 // The DDBD_* flag of a colour depth in bits per pixel (1, 2, 4, 8, 16, 24, 32); 0 for any other.
 DWORD BitDepthFlag(int bitsPerPixel);
 
-// The flag of the display's current depth. The depth comes from the screen metrics: the UI
-// layer reports the primary screen's depth; without a window system (Qt's offscreen platform,
-// or before the application is set up) it is 32 bits per pixel, so the flag is DDBD_32.
+// The flag of the display's current depth. The depth comes from the screen metrics: once the
+// application object is set up, the primary screen's depth as the window system tells it
+// (Qt's offscreen platform tells 32 bits); before that, or for a screen that tells none,
+// 32 bits per pixel, so the flag is DDBD_32.
 DWORD DisplayDepthFlag();
 
 // A device of the colour model that draws triangles without culling: the GUID of the first
