@@ -12,14 +12,6 @@ namespace {
 
 using namespace rmkit_test;
 
-std::string NameOf(IDirect3DRMObject* object)
-{
-    char name[256] = "";
-    DWORD size = sizeof name;
-    object->GetName(&size, name);
-    return name;
-}
-
 class CloneTest : public RenderTest {
 protected:
     RefPtr<IDirect3DRMFrame> Named(IDirect3DRMFrame* parent, const char* name)
@@ -32,28 +24,12 @@ protected:
 
     static std::vector<RefPtr<IDirect3DRMVisual>> VisualsOf(IDirect3DRMFrame* frame)
     {
-        std::vector<RefPtr<IDirect3DRMVisual>> list;
-        RefPtr<IDirect3DRMVisualArray> visuals;
-        frame->GetVisuals(visuals.put());
-        for (DWORD i = 0; visuals && i < visuals->GetSize(); ++i) {
-            RefPtr<IDirect3DRMVisual> visual;
-            visuals->GetElement(i, visual.put());
-            list.push_back(visual);
-        }
-        return list;
+        return ElementsOf<IDirect3DRMVisual>(frame, &IDirect3DRMFrame::GetVisuals);
     }
 
     static std::vector<RefPtr<IDirect3DRMFrame>> ChildrenOf(IDirect3DRMFrame* frame)
     {
-        std::vector<RefPtr<IDirect3DRMFrame>> list;
-        RefPtr<IDirect3DRMFrameArray> children;
-        frame->GetChildren(children.put());
-        for (DWORD i = 0; children && i < children->GetSize(); ++i) {
-            RefPtr<IDirect3DRMFrame> child;
-            children->GetElement(i, child.put());
-            list.push_back(child);
-        }
-        return list;
+        return ElementsOf<IDirect3DRMFrame>(frame, &IDirect3DRMFrame::GetChildren);
     }
 
     // "Src" (moved and turned, showing builder "Mesh") with child "Kid" (showing "KidMesh")

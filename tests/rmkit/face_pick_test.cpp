@@ -14,14 +14,6 @@ namespace {
 
 using namespace rmkit_test;
 
-std::string NameOf(IDirect3DRMObject* object)
-{
-    char name[256] = "";
-    DWORD size = sizeof name;
-    object->GetName(&size, name);
-    return name;
-}
-
 class FacePickTest : public RenderTest {
 protected:
     // Where the middle of a face lands in the viewport, in its pixels.

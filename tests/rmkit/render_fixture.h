@@ -9,12 +9,36 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace rmkit_test {
 
 using rm::RefPtr;
+
+inline std::string NameOf(IDirect3DRMObject* object)
+{
+    char name[256] = "";
+    DWORD size = sizeof name;
+    object->GetName(&size, name);
+    return name;
+}
+
+// Every element of a frame's snapshot array (visuals, children), as counted references.
+template <class Element, class Array>
+std::vector<RefPtr<Element>> ElementsOf(IDirect3DRMFrame* frame, HRESULT (IDirect3DRMFrame::*get)(Array**))
+{
+    std::vector<RefPtr<Element>> list;
+    RefPtr<Array> items;
+    (frame->*get)(items.put());
+    for (DWORD i = 0; items && i < items->GetSize(); ++i) {
+        RefPtr<Element> item;
+        items->GetElement(i, item.put());
+        list.push_back(item);
+    }
+    return list;
+}
 
 // A 4-connected region of one colour within a viewport's rectangle, in viewport pixels.
 struct TColourRegion {
