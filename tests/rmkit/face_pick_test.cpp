@@ -65,7 +65,9 @@ protected:
     RefPtr<IDirect3DRMFrame> FCamera;
 };
 
-TEST_F(FacePickTest, EachStickerOfTheCubePicksItsOwnFaceInBothViewports)
+class CubePickTest : public FacePickTest, public ::testing::WithParamInterface<D3DRMPROJECTIONTYPE> {};
+
+TEST_P(CubePickTest, EachStickerOfTheCubePicksItsOwnFaceInBothViewports)
 {
     ASSERT_NO_FATAL_FAILURE(LoadCube());
     RefPtr<IDirect3DRMFrame> center = Named("ZTarnCenter");
@@ -73,14 +75,17 @@ TEST_F(FacePickTest, EachStickerOfTheCubePicksItsOwnFaceInBothViewports)
     int x = 0;
     for (const char* camera : {"LeftCameraFrame", "RightCameraFrame"}) {
         RefPtr<IDirect3DRMViewport> v = AddViewport(Named(camera).get(), x, 0, kHeight);
-        v->SetProjection(D3DRMPROJECT_ORTHOGRAPHIC);
-        v->SetField(6);  // as the game sets its viewports
+        v->SetProjection(GetParam());
+        if (GetParam() == D3DRMPROJECT_ORTHOGRAPHIC)
+            v->SetField(6);  // as the game sets its viewports
         x += kHeight;
     }
     ASSERT_NO_FATAL_FAILURE(Render());
 
     for (const RefPtr<IDirect3DRMViewport>& v : FViewports) {
-        const std::vector<TColourRegion> stickers = RegionsOf(v.get(), {kBackgroundRgb, 0x000000});
+        std::vector<TColourRegion> stickers = RegionsOf(v.get(), {kBackgroundRgb, 0x000000});
+        // A few pixels of a sticker's edge seen through a gap between cubies are no sticker.
+        std::erase_if(stickers, [](const TColourRegion& r) { return r.Pixels.size() < 20; });
         ASSERT_EQ(stickers.size(), 27u) << "three sides of nine stickers each";
         for (const TColourRegion& sticker : stickers) {
             // The middle of the sticker's pixels (a parallelogram holds its own centroid).
@@ -113,6 +118,9 @@ TEST_F(FacePickTest, EachStickerOfTheCubePicksItsOwnFaceInBothViewports)
         EXPECT_FALSE(PickFaceInFrame(v.get(), center.get(), 1, 1).Face) << "the background picks none";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Projections, CubePickTest,
+                         ::testing::Values(D3DRMPROJECT_ORTHOGRAPHIC, D3DRMPROJECT_PERSPECTIVE));
 
 TEST_F(FacePickTest, TheNearerOfTwoOverlappingFacesWinsWhateverItsPlace)
 {
