@@ -18,7 +18,6 @@
 //    <ou>; <ov>;
 //    <su>; <sv>;
 //   }
-#include "scene/rm_ref.h"
 #include "scene/scene_numbers.h"
 #include "scene/scene_text_writer.h"
 
@@ -53,17 +52,11 @@ void TSceneTextWriter::WriteLights(IDirect3DRMFrame* frame)
         return;
     // The reader finds a light's frame by name: lights of an unnamed frame cannot be placed.
     const std::string frameName = SceneName(frame);
-    if (!frameName.empty()) {
-        TRmRef<IDirect3DRMLightArray> lights;
-        if (!Fail(frame->GetLights(lights.Put())))
-            return;
-        for (DWORD i = 0; lights && i < lights->GetSize(); ++i) {
-            TRmRef<IDirect3DRMLight> light;
-            if (!Fail(lights->GetElement(i, light.Put())))
-                return;
-            WriteLight(light.Get(), frameName);
-        }
-    }
+    TRmRef<IDirect3DRMLightArray> lights;
+    if (!frameName.empty() &&
+        !ForEachElement<IDirect3DRMLight>(frame->GetLights(lights.Put()), lights,
+                                          [&](IDirect3DRMLight* light) { WriteLight(light, frameName); }))
+        return;
     ForEachChild(frame, [this](IDirect3DRMFrame* child) { WriteLights(child); });
 }
 

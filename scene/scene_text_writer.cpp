@@ -2,8 +2,6 @@
 // visuals that the passes share.
 #include "scene/scene_text_writer.h"
 
-#include "scene/rm_ref.h"
-
 #include "rmkit/object_names.h"
 
 #include "platform/rm/xfile/names.h"
@@ -59,30 +57,18 @@ bool TSceneTextWriter::ForEachBuilder(IDirect3DRMFrame* frame,
                                       const std::function<void(IDirect3DRMMeshBuilder*)>& visit)
 {
     TRmRef<IDirect3DRMVisualArray> visuals;
-    if (!Fail(frame->GetVisuals(visuals.Put())))
-        return false;
-    for (DWORD i = 0; visuals && i < visuals->GetSize(); ++i) {
-        TRmRef<IDirect3DRMVisual> visual;
-        if (!Fail(visuals->GetElement(i, visual.Put())))
-            return false;
-        TRmRef<IDirect3DRMMeshBuilder> builder;  // other kinds of visual are passed over
-        if (SUCCEEDED(visual->QueryInterface(IID_IDirect3DRMMeshBuilder, reinterpret_cast<void**>(builder.Put()))) &&
-            builder)
-            visit(builder.Get());
-    }
-    return true;
+    return ForEachElement<IDirect3DRMVisual>(frame->GetVisuals(visuals.Put()), visuals,
+                                             [&visit](IDirect3DRMVisual* visual) {
+                                                 TRmRef<IDirect3DRMMeshBuilder> builder;  // other visuals are passed over
+                                                 visual->QueryInterface(IID_IDirect3DRMMeshBuilder,
+                                                                        reinterpret_cast<void**>(builder.Put()));
+                                                 if (builder)
+                                                     visit(builder.Get());
+                                             });
 }
 
 bool TSceneTextWriter::ForEachChild(IDirect3DRMFrame* frame, const std::function<void(IDirect3DRMFrame*)>& visit)
 {
     TRmRef<IDirect3DRMFrameArray> children;
-    if (!Fail(frame->GetChildren(children.Put())))
-        return false;
-    for (DWORD i = 0; children && i < children->GetSize(); ++i) {
-        TRmRef<IDirect3DRMFrame> child;
-        if (!Fail(children->GetElement(i, child.Put())))
-            return false;
-        visit(child.Get());
-    }
-    return true;
+    return ForEachElement<IDirect3DRMFrame>(frame->GetChildren(children.Put()), children, visit);
 }

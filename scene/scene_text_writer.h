@@ -3,6 +3,8 @@
 // declarations, the named meshes, the frames with their transforms and mesh references, and
 // the YF_Light and YF_Wrap records that the scene reader carries out.
 
+#include "scene/rm_ref.h"
+
 #include "platform/rm/rm.h"
 
 #include <functional>
@@ -45,6 +47,10 @@ private:
     // their order; false (and the status set) when they cannot be listed.
     bool ForEachBuilder(IDirect3DRMFrame* frame, const std::function<void(IDirect3DRMMeshBuilder*)>& visit);
     bool ForEachChild(IDirect3DRMFrame* frame, const std::function<void(IDirect3DRMFrame*)>& visit);
+    // Calls visit for each element of the array that the call with result listed gave; false
+    // (and the status set) when the list or an element cannot be had.
+    template <class Item, class Array>
+    bool ForEachElement(HRESULT listed, const TRmRef<Array>& array, const std::function<void(Item*)>& visit);
     void NoteMeshNames(IDirect3DRMFrame* frame);
     void WriteNamedMeshes(IDirect3DRMFrame* frame);
     void WriteMesh(IDirect3DRMMeshBuilder* builder, bool inFrame);
@@ -63,3 +69,18 @@ private:
     std::map<std::string, std::set<IDirect3DRMMeshBuilder*>> FBuildersByName;
     std::set<std::string> FWrittenMeshes;  // names of the meshes written at the top level
 };
+
+template <class Item, class Array>
+bool TSceneTextWriter::ForEachElement(HRESULT listed, const TRmRef<Array>& array,
+                                      const std::function<void(Item*)>& visit)
+{
+    if (!Fail(listed))
+        return false;
+    for (DWORD i = 0; array && i < array->GetSize(); ++i) {
+        TRmRef<Item> item;
+        if (!Fail(array->GetElement(i, item.Put())))
+            return false;
+        visit(item.Get());
+    }
+    return true;
+}
