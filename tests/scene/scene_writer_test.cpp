@@ -336,4 +336,35 @@ TEST_F(SceneWriterTest, AUsersTemporaryMeshFileIsLeftAlone)
         std::filesystem::remove(own);
 }
 
+TEST_F(SceneWriterTest, NamesTheTextCannotHoldAreWrittenAsWordsEverywhere)
+{
+    TRmRef<IDirect3DRMFrame> lamp, second;
+    AddFrame(FScene.Get(), "Lamp post", &lamp);
+    AddFrame(FScene.Get(), "2nd", &second);
+    TRmRef<IDirect3DRMMeshBuilder> mesh;
+    AddBuilder("a/b{c}", &mesh);
+    lamp->AddVisual(mesh.Get());
+    second->AddVisual(mesh.Get());
+    TRmRef<IDirect3DRMLight> light;
+    ASSERT_EQ(FRM->CreateLightRGB(D3DRMLIGHT_POINT, 1, 1, 1, light.Put()), S_OK);
+    light->SetName("my light");
+    light->SetEnableFrame(second.Get());
+    lamp->AddLight(light.Get());
+    const std::string text = SaveText();
+    EXPECT_NE(text.find("\nMesh a_b_c_ {"), std::string::npos);
+    EXPECT_EQ(Occurrences(text, "{a_b_c_}"), 2);
+    EXPECT_NE(text.find("YF_Light my_light {\n \"Lamp_post\";\n \"_2nd\";\n"), std::string::npos);
+
+    lamp.Reset(), second.Reset(), mesh.Reset(), light.Reset();
+    FScene.Reset();
+    TRmRef<IDirect3DRMFrame> root, loadedLamp;
+    LoadBack(&root);
+    FindNamedObject(FRM.Get(), "Lamp_post", IID_IDirect3DRMFrame, &loadedLamp);
+    ASSERT_TRUE(loadedLamp);
+    const std::vector<TLightView> lights = LightsOf(loadedLamp.Get());
+    ASSERT_EQ(lights.size(), 1u);
+    EXPECT_EQ(lights[0].Name, "my_light");
+    EXPECT_EQ(lights[0].EnableFrame, "_2nd");
+}
+
 }  // namespace
