@@ -19,6 +19,10 @@ struct IDirect3DRMMeshBuilder : IDirect3DRMVisual {
     // Writes the builder as X-format text: the header line, templates when asked, then one
     // "Mesh <name> {" block (lines shorter than 256 characters).
     virtual HRESULT Save(LPCSTR fileName, D3DRMXOFFORMAT format, D3DRMSAVEOPTIONS save) = 0;
+    // The same text into memory: *size is the buffer's size in bytes; with a null buffer it
+    // receives the size needed (length + 1), a smaller buffer gives D3DRMERR_BADVALUE and is
+    // left untouched; otherwise the zero-terminated text is copied and *size set to length + 1.
+    virtual HRESULT SaveToMemory(D3DRMXOFFORMAT format, D3DRMSAVEOPTIONS save, LPDWORD size, LPSTR text) = 0;
 
     virtual HRESULT Scale(D3DVALUE sx, D3DVALUE sy, D3DVALUE sz) = 0;
     virtual HRESULT Translate(D3DVALUE tx, D3DVALUE ty, D3DVALUE tz) = 0;

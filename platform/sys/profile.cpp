@@ -1,12 +1,11 @@
 #include "platform/sys/profile.h"
 
+#include "platform/sys/file_replace.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -65,44 +64,15 @@ bool KeyOf(std::string_view line, std::string_view& name)
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-bool ReadWholeFile(const std::string& fileName, std::string& text, bool& exists)
+bool ReadWholeFile(const std::string& fileName, std::string& text)
 {
-    errno = 0;
     std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        exists = (access(fileName.c_str(), F_OK) == 0);
-        return !exists;  // a missing file reads as empty; an unreadable one is a failure
-    }
-    exists = true;
+    if (!in)
+        return access(fileName.c_str(), F_OK) != 0;  // a missing file reads as empty; an unreadable one is a failure
     std::ostringstream buffer;
     buffer << in.rdbuf();
     text = buffer.str();
     return !in.bad();
-}
-
-bool ReplaceAtomically(const std::string& fileName, const std::string& text, bool exists)
-{
-    std::string tempName = fileName + ".XXXXXX";
-    const int fd = mkstemp(tempName.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    struct stat st {};
-    if (exists && stat(fileName.c_str(), &st) == 0)
-        ok = fchmod(fd, st.st_mode & 07777) == 0;
-    else
-        ok = fchmod(fd, 0644) == 0;
-    std::size_t written = 0;
-    while (ok && written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else written += static_cast<std::size_t>(n);
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && std::rename(tempName.c_str(), fileName.c_str()) == 0;
-    if (!ok) unlink(tempName.c_str());
-    return ok;
 }
 
 // Where `key=value` goes: the index of the line to replace (`replace` true) or to insert before;
@@ -163,7 +133,6 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         key.find('=') != std::string_view::npos)
         return false;
     std::string text;
-    bool exists = false;
-    if (!ReadWholeFile(fileName, text, exists)) return false;
-    return ReplaceAtomically(fileName, ProfileWithKey(text, section, key, value), exists);
+    if (!ReadWholeFile(fileName, text)) return false;
+    return ReplaceFileAtomically(fileName, ProfileWithKey(text, section, key, value));
 }

@@ -79,6 +79,7 @@ public:
     HRESULT Load(LPVOID source, LPVOID objectId, D3DRMLOADOPTIONS options, D3DRMLOADTEXTURECALLBACK textureCallback,
                  LPVOID textureArg) override;
     HRESULT Save(LPCSTR fileName, D3DRMXOFFORMAT format, D3DRMSAVEOPTIONS save) override;
+    HRESULT SaveToMemory(D3DRMXOFFORMAT format, D3DRMSAVEOPTIONS save, LPDWORD size, LPSTR text) override;
     HRESULT Scale(D3DVALUE sx, D3DVALUE sy, D3DVALUE sz) override;
     HRESULT Translate(D3DVALUE tx, D3DVALUE ty, D3DVALUE tz) override;
     HRESULT GetBox(D3DRMBOX* box) override;

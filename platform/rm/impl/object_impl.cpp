@@ -11,7 +11,8 @@ namespace {
 ObjectBase* gFirst = nullptr;
 ObjectBase* gLast = nullptr;
 
-// Names and class names share GetName's buffer contract.
+}  // namespace
+
 HRESULT CopyOut(const std::string& text, LPDWORD size, LPSTR buffer)
 {
     if (!size)
@@ -27,8 +28,6 @@ HRESULT CopyOut(const std::string& text, LPDWORD size, LPSTR buffer)
     *size = needed;
     return S_OK;
 }
-
-}  // namespace
 
 ObjectBase::ObjectBase()
 {

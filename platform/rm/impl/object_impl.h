@@ -18,6 +18,10 @@ namespace rm {
 
 class ObjectBase;
 
+// Copies text out under GetName's buffer contract (size asked with a null buffer, a buffer
+// too small refused untouched); also used for other texts handed out that way.
+HRESULT CopyOut(const std::string& text, LPDWORD size, LPSTR buffer);
+
 // Lets a holder find out whether an object still lives without keeping it alive.
 struct WeakAnchor {
     ObjectBase* target = nullptr;  // null once the object is destroyed

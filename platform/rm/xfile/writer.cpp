@@ -1,5 +1,9 @@
 #include "platform/rm/xfile/writer.h"
 
+#include "platform/rm/xfile/names.h"
+#include "platform/rm/xfile/templates.h"
+
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -9,99 +13,17 @@ namespace rm::xfile {
 
 namespace {
 
-constexpr const char* kTemplates = R"(template Vector {
- <3D82AB5E-62DA-11cf-AB39-0020AF71E433>
- FLOAT x;
- FLOAT y;
- FLOAT z;
+// The templates a mesh's text uses, in the order of the standard declarations.
+constexpr std::string_view kMeshTemplates[] = {
+    "Vector",   "Coords2d",          "ColorRGBA",        "ColorRGB",    "IndexedColor",     "TextureFilename", "Material",
+    "MeshFace", "MeshTextureCoords", "MeshMaterialList", "MeshNormals", "MeshVertexColors", "Mesh"};
+
+void WriteMeshTemplates(std::string* text)
+{
+    for (const TemplateDeclaration& declaration : StandardTemplates())
+        if (std::ranges::find(kMeshTemplates, declaration.name) != std::end(kMeshTemplates))
+            AppendTemplate(text, declaration);
 }
-
-template Coords2d {
- <F6F23F44-7686-11cf-8F52-0040333594A3>
- FLOAT u;
- FLOAT v;
-}
-
-template ColorRGBA {
- <35FF44E0-6C7C-11cf-8F52-0040333594A3>
- FLOAT red;
- FLOAT green;
- FLOAT blue;
- FLOAT alpha;
-}
-
-template ColorRGB {
- <D3E16E81-7835-11cf-8F52-0040333594A3>
- FLOAT red;
- FLOAT green;
- FLOAT blue;
-}
-
-template IndexedColor {
- <1630B820-7842-11cf-8F52-0040333594A3>
- DWORD index;
- ColorRGBA indexColor;
-}
-
-template TextureFilename {
- <A42790E1-7810-11cf-8F52-0040333594A3>
- STRING filename;
-}
-
-template Material {
- <3D82AB4D-62DA-11cf-AB39-0020AF71E433>
- ColorRGBA faceColor;
- FLOAT power;
- ColorRGB specularColor;
- ColorRGB emissiveColor;
- [...]
-}
-
-template MeshFace {
- <3D82AB5F-62DA-11cf-AB39-0020AF71E433>
- DWORD nFaceVertexIndices;
- array DWORD faceVertexIndices[nFaceVertexIndices];
-}
-
-template MeshTextureCoords {
- <F6F23F40-7686-11cf-8F52-0040333594A3>
- DWORD nTextureCoords;
- array Coords2d textureCoords[nTextureCoords];
-}
-
-template MeshMaterialList {
- <F6F23F42-7686-11cf-8F52-0040333594A3>
- DWORD nMaterials;
- DWORD nFaceIndexes;
- array DWORD faceIndexes[nFaceIndexes];
- [Material]
-}
-
-template MeshNormals {
- <F6F23F43-7686-11cf-8F52-0040333594A3>
- DWORD nNormals;
- array Vector normals[nNormals];
- DWORD nFaceNormals;
- array MeshFace faceNormals[nFaceNormals];
-}
-
-template MeshVertexColors {
- <1630B821-7842-11cf-8F52-0040333594A3>
- DWORD nVertexColors;
- array IndexedColor vertexColors[nVertexColors];
-}
-
-template Mesh {
- <3D82AB44-62DA-11cf-AB39-0020AF71E433>
- DWORD nVertices;
- array Vector vertices[nVertices];
- DWORD nFaces;
- array MeshFace faces[nFaces];
- [...]
-}
-
-)";
-
 // Indexes per line in long lists, so that no line reaches 256 characters.
 constexpr int kPerLine = 16;
 
@@ -130,21 +52,6 @@ public:
         return *this;
     }
 };
-
-// Names are written as identifiers: characters the reader would take as punctuation or
-// blanks become '_'.
-std::string Identifier(const std::string& name)
-{
-    std::string id = name;
-    for (char& c : id) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u <= ' ' || u >= 127 || std::string_view("{}[];,\"<>#/").find(c) != std::string_view::npos)
-            c = '_';
-    }
-    if (!id.empty() && ((id[0] >= '0' && id[0] <= '9') || id[0] == '-' || id[0] == '+' || id[0] == '.'))
-        id.insert(0, "_");
-    return id;
-}
 
 // An index list "a,b,c" broken over lines, ending with `end`.
 void IndexList(Out& out, const std::vector<DWORD>& values, std::string_view end)
@@ -236,8 +143,8 @@ std::string WriteMeshFile(const MeshBuilder& mb, D3DRMSAVEOPTIONS options)
     Out out;
     out << "xof 0302txt 0064\n";
     if (options & D3DRMXOFSAVE_TEMPLATES)
-        out << kTemplates;
-    out << "Mesh " << Identifier(mb.Name()) << (mb.Name().empty() ? "{\n" : " {\n");
+        WriteMeshTemplates(&out.text);
+    out << "Mesh " << WrittenName(mb.Name()) << (mb.Name().empty() ? "{\n" : " {\n");
     WriteVectors(out, mb.Positions());
     WriteFaceLists(out, mb, false);
     if ((options & D3DRMXOFSAVE_MATERIALS) && !mb.Faces().empty())
@@ -292,6 +199,16 @@ HRESULT MeshBuilder::Save(LPCSTR fileName, D3DRMXOFFORMAT format, D3DRMSAVEOPTIO
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     file.close();
     return file ? S_OK : D3DRMERR_BADFILE;
+}
+
+HRESULT MeshBuilder::SaveToMemory(D3DRMXOFFORMAT format, D3DRMSAVEOPTIONS save, LPDWORD size, LPSTR text)
+{
+    if (format != D3DRMXOF_TEXT)
+        return D3DRMERR_BADVALUE;
+    const std::string written = xfile::WriteMeshFile(*this, save);
+    if (written.size() >= 0xFFFFFFFFu)
+        return D3DRMERR_BADVALUE;  // beyond what a DWORD size can tell
+    return CopyOut(written, size, text);
 }
 
 }  // namespace rm

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -137,6 +138,21 @@ TEST_F(MeshBuilders, SavesTextThatLoadsBack)
     const std::string path = "rm_save_" + std::to_string(getpid()) + ".x";
     ASSERT_EQ(b->Save(path.c_str(), D3DRMXOF_TEXT, D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES), S_OK);
     EXPECT_EQ(b->Save(path.c_str(), D3DRMXOF_BINARY, D3DRMXOFSAVE_ALL), D3DRMERR_BADVALUE);
+
+    // The same text into memory, under the name buffer contract.
+    DWORD size = 0;
+    ASSERT_EQ(b->SaveToMemory(D3DRMXOF_TEXT, D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES, &size, nullptr), S_OK);
+    std::string memory(size, '?');
+    DWORD tooSmall = size - 1;
+    EXPECT_EQ(b->SaveToMemory(D3DRMXOF_TEXT, D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES, &tooSmall, memory.data()),
+              D3DRMERR_BADVALUE);
+    EXPECT_EQ(memory, std::string(size, '?'));
+    ASSERT_EQ(b->SaveToMemory(D3DRMXOF_TEXT, D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES, &size, memory.data()), S_OK);
+    EXPECT_EQ(b->SaveToMemory(D3DRMXOF_BINARY, D3DRMXOFSAVE_ALL, &size, nullptr), D3DRMERR_BADVALUE);
+    EXPECT_EQ(b->SaveToMemory(D3DRMXOF_TEXT, D3DRMXOFSAVE_ALL, nullptr, nullptr), D3DRMERR_BADVALUE);
+    std::ostringstream file;
+    file << std::ifstream(path, std::ios::binary).rdbuf();
+    EXPECT_EQ(memory, file.str() + '\0');
 
     std::ifstream in(path);
     std::string line;

@@ -1,0 +1,98 @@
+// The mesh and frame passes of the scene text.
+//
+// Mesh bodies come from the builders themselves (IDirect3DRMMeshBuilder::SaveToMemory), so a
+// save needs no temporary file.
+#include "scene/scene_numbers.h"
+#include "scene/scene_text_writer.h"
+
+#include <vector>
+
+void TSceneTextWriter::WriteMeshes(IDirect3DRMFrame* frame)
+{
+    NoteMeshNames(frame);
+    WriteNamedMeshes(frame);
+}
+
+void TSceneTextWriter::NoteMeshNames(IDirect3DRMFrame* frame)
+{
+    if (FAILED(FStatus))
+        return;
+    ForEachBuilder(frame, [this](IDirect3DRMMeshBuilder* builder) {
+        const std::string name = SceneName(builder);
+        if (!name.empty() && builder->GetFaceCount() > 0)
+            FBuildersByName[name].insert(builder);
+    }) && ForEachChild(frame, [this](IDirect3DRMFrame* child) { NoteMeshNames(child); });
+}
+
+void TSceneTextWriter::WriteNamedMeshes(IDirect3DRMFrame* frame)
+{
+    if (FAILED(FStatus))
+        return;
+    ForEachBuilder(frame, [this](IDirect3DRMMeshBuilder* builder) { WriteMesh(builder, false); }) &&
+        ForEachChild(frame, [this](IDirect3DRMFrame* child) { WriteNamedMeshes(child); });
+}
+
+void TSceneTextWriter::WriteMesh(IDirect3DRMMeshBuilder* builder, bool inFrame)
+{
+    if (FAILED(FStatus) || builder->GetFaceCount() <= 0)
+        return;
+    const std::string name = SceneName(builder);
+    // A name borne by several builders would make a reference ambiguous: those are written in
+    // place in every frame that holds them, like unnamed ones.
+    const auto bearers = FBuildersByName.find(name);
+    const bool referable = !name.empty() && (bearers == FBuildersByName.end() || bearers->second.size() == 1);
+    if (!referable) {
+        if (inFrame)
+            WriteMeshBody(builder);
+    } else if (FWrittenMeshes.insert(name).second) {
+        WriteMeshBody(builder);
+    } else if (inFrame) {
+        Line("{" + name + "}");
+    }
+}
+
+void TSceneTextWriter::WriteMeshBody(IDirect3DRMMeshBuilder* builder)
+{
+    const D3DRMSAVEOPTIONS flags = FSaveFlags & ~D3DRMXOFSAVE_TEMPLATES;
+    DWORD size = 0;
+    if (!Fail(builder->SaveToMemory(D3DRMXOF_TEXT, flags, &size, nullptr)))
+        return;
+    std::vector<char> text(size);
+    if (!Fail(builder->SaveToMemory(D3DRMXOF_TEXT, flags, &size, text.data())))
+        return;
+    // The builder's text is a whole file: its first line is the "xof" header, then "Mesh".
+    const std::string_view mesh(text.data(), size - 1);
+    const std::size_t bodyStart = mesh.find('\n');
+    if (bodyStart == std::string_view::npos || mesh.substr(bodyStart + 1, 4) != "Mesh") {
+        Fail(D3DRMERR_BADFILE);
+        return;
+    }
+    FText.append(mesh.substr(bodyStart + 1));
+}
+
+void TSceneTextWriter::WriteFrame(IDirect3DRMFrame* frame)
+{
+    if (FAILED(FStatus))
+        return;
+    Line("Frame " + SceneName(frame) + " {");
+    WriteTransform(frame);
+    ForEachBuilder(frame, [this](IDirect3DRMMeshBuilder* builder) { WriteMesh(builder, true); }) &&
+        ForEachChild(frame, [this](IDirect3DRMFrame* child) { WriteFrame(child); });
+    if (SUCCEEDED(FStatus))
+        Line("}");
+}
+
+void TSceneTextWriter::WriteTransform(IDirect3DRMFrame* frame)
+{
+    D3DRMMATRIX4D matrix;
+    Line("FrameTransformMatrix {");
+    if (!Fail(frame->GetTransform(matrix)))
+        return;
+    for (int row = 0; row < 4; ++row) {
+        std::string line;
+        for (int column = 0; column < 4; ++column)
+            line += SceneNumber(matrix[row][column]) + (row == 3 && column == 3 ? ";;" : ",");
+        Line(line);
+    }
+    Line("}");
+}

@@ -1,0 +1,47 @@
+#include "scene/scene_writer.h"
+
+#include "scene/scene_reader.h"
+#include "scene/scene_text_writer.h"
+
+#include "platform/sys/file_replace.h"
+
+namespace {
+
+HRESULT Finish(HRESULT result)
+{
+    LastLoadResult = result;
+    return result;
+}
+
+HRESULT Save(IDirect3DRMFrame* frame, const char* fileName, D3DRMSAVEOPTIONS saveFlags, bool withRecords)
+{
+    TSceneTextWriter writer(saveFlags);
+    writer.WriteHeader(withRecords);
+    writer.WriteMeshes(frame);
+    writer.WriteFrame(frame);
+    if (withRecords)
+        writer.WriteAdditionalData(frame);
+    if (FAILED(writer.Status()))
+        return Finish(writer.Status());
+    return Finish(ReplaceFileAtomically(fileName, writer.Text()) ? S_OK : D3DRMERR_FILENOTFOUND);
+}
+
+}  // namespace
+
+HRESULT SaveSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMXOFFORMAT /*format*/,
+                      D3DRMSAVEOPTIONS saveFlags)
+{
+    if (!frame || !fileName || !*fileName)
+        return Finish(D3DRMERR_BADVALUE);
+    return Save(frame, fileName, saveFlags, true);
+}
+
+HRESULT SaveStandardSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMXOFFORMAT format,
+                              D3DRMSAVEOPTIONS saveFlags)
+{
+    if (!frame || !fileName || !*fileName)
+        return Finish(D3DRMERR_BADVALUE);
+    if (format != D3DRMXOF_TEXT)
+        return Finish(D3DRMERR_NOTDONEYET);
+    return Save(frame, fileName, saveFlags, false);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Saving a frame hierarchy as X-format scene text that LoadSceneFile reads back: the header
+// line, the template declarations when the flags have D3DRMXOFSAVE_TEMPLATES, each named mesh
+// once (frames refer to it by name), the frames with their transforms, and the YF_Light and
+// YF_Wrap records of the lights and texture wraps.
+//
+// The whole text is made in memory and then replaces the file at once: a failed save leaves
+// the file as it was. Results: D3DRMERR_BADVALUE for a null frame or file name, a mesh
+// builder's or frame's own failure, D3DRMERR_FILENOTFOUND when the file cannot be written.
+// LastLoadResult (scene/scene_reader.h) is set to the result. Nothing is reported here.
+
+#include "platform/rm/rm.h"
+
+// The scene with its custom templates and records. format is not used: the text form is
+// always written. saveFlags: D3DRMXOFSAVE_* for the meshes, D3DRMXOFSAVE_TEMPLATES for the
+// template declarations.
+HRESULT SaveSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMXOFFORMAT format,
+                      D3DRMSAVEOPTIONS saveFlags);
+
+// The same without the custom templates and records; a format other than D3DRMXOF_TEXT gives
+// D3DRMERR_NOTDONEYET.
+HRESULT SaveStandardSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMXOFFORMAT format,
+                              D3DRMSAVEOPTIONS saveFlags);
