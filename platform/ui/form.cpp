@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -92,9 +93,33 @@ bool TForm::DispatchKeyDown(QObject* sender, QKeyEvent* event)
     return key == 0;
 }
 
+void TForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous() && OnHide) OnHide(this);
+}
+
+void TForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && OnActivate) OnActivate(this);
+}
+
+bool TForm::PressCancelButton()
+{
+    for (auto* button : findChildren<TButton*>())
+        if (button->Cancel() && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    return false;
+}
+
 void TForm::keyPressEvent(QKeyEvent* event)
 {
-    if (KeyPreview || !DispatchKeyDown(this, event)) QWidget::keyPressEvent(event);
+    if (!KeyPreview && DispatchKeyDown(this, event)) return;
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && PressCancelButton()) return;
+    QWidget::keyPressEvent(event);
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)

@@ -1,0 +1,20 @@
+#include "platform/ui/page_control.h"
+
+TTabSheet::TTabSheet(TPageControl* pageControl, const QString& caption)
+    : QWidget(pageControl), FPageControl(pageControl)
+{
+    pageControl->addTab(this, caption);
+}
+
+QString TTabSheet::Caption() const { return FPageControl->tabText(FPageControl->indexOf(this)); }
+
+void TTabSheet::SetCaption(const QString& caption)
+{
+    FPageControl->setTabText(FPageControl->indexOf(this), caption);
+}
+
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {}
+
+TTabSheet* TPageControl::Pages(int index) const { return qobject_cast<TTabSheet*>(widget(index)); }
+
+TTabSheet* TPageControl::ActivePage() const { return qobject_cast<TTabSheet*>(currentWidget()); }
