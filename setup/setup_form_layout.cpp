@@ -129,7 +129,7 @@ void TSetupForm::CreateDevicePage()
     int y = 6;
     for (const auto& figure : figures) {
         *figure.Caption = MakeLabel(page, figure.CaptionName, QString::fromLatin1(figure.Text), 8, y);
-        *figure.Value = MakeValue(page, figure.ValueName, 100, y);
+        *figure.Value = MakeValue(page, figure.ValueName, 104, y);
         y += 16;
     }
 
@@ -146,6 +146,7 @@ void TSetupForm::CreateDevicePage()
 
     cbDither = MakeCaptioned<TCheckBox>(page, "cbDither", QStringLiteral("&Dither:"), 8, 168, 72);
     cbDither->SetTextLeftOfBox();
+    cbDither->adjustSize();
     connect(cbDither, &TCheckBox::Click, this, &TSetupForm::cbDitherClick);
     laShades = MakeLabel(page, "laShades", QStringLiteral("Shades:"), 8, 192);
     laShd = MakeValue(page, "laShd", 56, 192);
@@ -209,6 +210,7 @@ void TSetupForm::CreateViewportPage()
     rbOrthographic = MakeCaptioned<TRadioButton>(page, "rbOrthographic", QStringLiteral("Ort&hographic"), 16, 188, 130);
     cbScale = MakeCaptioned<TCheckBox>(page, "cbScale", QStringLiteral("&Uniform Scaling:"), 160, 6, 146);
     cbScale->SetTextLeftOfBox();
+    cbScale->adjustSize();
     for (QObject* control : {static_cast<QObject*>(rbPerspective), static_cast<QObject*>(rbOrthographic)})
         connect(static_cast<TRadioButton*>(control), &TRadioButton::Click, this, &TSetupForm::AnyVportClick);
     connect(cbScale, &TCheckBox::Click, this, &TSetupForm::AnyVportClick);

@@ -1,5 +1,7 @@
 #include "platform/ui/page_control.h"
 
+#include <QTabBar>
+
 TTabSheet::TTabSheet(TPageControl* pageControl, const QString& caption)
     : QWidget(pageControl), FPageControl(pageControl)
 {
@@ -13,7 +15,11 @@ void TTabSheet::SetCaption(const QString& caption)
     FPageControl->setTabText(FPageControl->indexOf(this), caption);
 }
 
-TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {}
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent)
+{
+    // Tabs as narrow as their captions allow, so that a dialog's pages fit side by side.
+    tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 2px 6px; }"));
+}
 
 TTabSheet* TPageControl::Pages(int index) const { return qobject_cast<TTabSheet*>(widget(index)); }
 
