@@ -129,7 +129,7 @@ void TSetupForm::CreateDevicePage()
     int y = 6;
     for (const auto& figure : figures) {
         *figure.Caption = MakeLabel(page, figure.CaptionName, QString::fromLatin1(figure.Text), 8, y);
-        *figure.Value = MakeValue(page, figure.ValueName, 104, y);
+        *figure.Value = MakeValue(page, figure.ValueName, 110, y);
         y += 16;
     }
 

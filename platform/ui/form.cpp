@@ -49,6 +49,8 @@ void TForm::showEvent(QShowEvent* event)
 int TForm::ShowModal()
 {
     FModalResult = mrNone;
+    // The window that was active gets the activation back when the showing ends.
+    const QPointer<QWidget> previous = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
@@ -62,6 +64,7 @@ int TForm::ShowModal()
     FModalLoop = nullptr;
     hide();
     setWindowModality(Qt::NonModal);
+    if (previous && previous != this && previous->isVisible()) previous->activateWindow();
     return FModalResult;
 }
 
