@@ -114,6 +114,12 @@ void TSetupForm::CreateControls()
     tsDrivers = new TTabSheet(PageControl, QStringLiteral("Drivers"));
     tsDrivers->setObjectName(QStringLiteral("tsDrivers"));
 
+    CreateDevicePage();
+    CreateViewportPage();
+    CreateRenderStatePage();
+    PageControl->SetActivePage(tsRMDevice);
+
+    // The buttons come after the pages in the Tab order.
     const int buttonTop = kPageControlHeight + 7;
     btnCancel = Make<TButton>(this, "btnCancel", 78, buttonTop, kButtonWidth, kButtonHeight);
     btnCancel->SetCaption(QStringLiteral("&Cancel"));
@@ -125,11 +131,6 @@ void TSetupForm::CreateControls()
     btnOk = Make<TButton>(this, "btnOk", 242, buttonTop, kButtonWidth, kButtonHeight);
     btnOk->SetCaption(QStringLiteral("&OK"));
     connect(btnOk, &TButton::Click, this, &TSetupForm::btnOkClick);
-
-    CreateDevicePage();
-    CreateViewportPage();
-    CreateRenderStatePage();
-    PageControl->SetActivePage(tsRMDevice);
 }
 
 void TSetupForm::CreateDevicePage()
@@ -166,8 +167,8 @@ void TSetupForm::CreateDevicePage()
     udShades->SetPosition(0);
     connect(udShades, &TUpDown::Click, this, &TSetupForm::udShadesClick);
 
-    const int comboLeft = 176;
-    const int comboWidth = 130;
+    const int comboLeft = 170;
+    const int comboWidth = 142;
     const QString unknown = QStringLiteral("UNKNOWN");
     ShadeCombo = MakeCombo(page, "ShadeCombo", comboLeft, 18, comboWidth, {"FLAT", "GOURAUD", "PHONG", unknown});
     laShadeMode = MakeLabel(page, "laShadeMode", QStringLiteral("S&hade Mode:"), comboLeft, 4, ShadeCombo);

@@ -26,6 +26,21 @@ TEST_F(SetupFormTest, OpeningShowsTheDeviceWithOkAndSaveDisabled)
     EXPECT_FALSE(Form->btnSave->isEnabled());
 }
 
+TEST_F(SetupFormTest, CaptionsAndItemsFitTheirControls)
+{
+    Open();
+    for (auto* control : Form->findChildren<QWidget*>()) {
+        const bool captioned = qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
+                               qobject_cast<QLabel*>(control);
+        if (!captioned || qobject_cast<QToolButton*>(control)) continue;
+        // A push button's hint holds the style's least width; its text needs less.
+        const auto* push = qobject_cast<QPushButton*>(control);
+        const int needed = push ? push->fontMetrics().horizontalAdvance(push->text().remove('&')) + 8
+                                : control->sizeHint().width();
+        EXPECT_LE(needed, control->width()) << control->objectName().toStdString();
+    }
+}
+
 TEST_F(SetupFormTest, MonoDriverShowsTheMonoColourModel)
 {
     View->CreateDevice(&rm::Drivers()[1].guid);
