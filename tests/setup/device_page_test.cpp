@@ -2,6 +2,8 @@
 
 #include "platform/rm/d3d_drivers.h"
 
+#include <QAccessible>
+
 namespace {
 
 TEST_F(SetupFormTest, OpeningShowsTheDeviceWithOkAndSaveDisabled)
@@ -39,6 +41,22 @@ TEST_F(SetupFormTest, CaptionsAndItemsFitTheirControls)
                                 : control->sizeHint().width();
         EXPECT_LE(needed, control->width()) << control->objectName().toStdString();
     }
+}
+
+TEST_F(SetupFormTest, CaptionsAndValuesReachTheAccessibilityInterface)
+{
+    Device()->SetQuality(0x89);
+    Open();
+    const auto text = [](QWidget* control, QAccessible::Text kind) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        return accessible ? accessible->text(kind) : QString("<none>");
+    };
+    EXPECT_EQ(text(Form->QualityCombo, QAccessible::Value), "GOURAUD");
+    EXPECT_EQ(text(Form->laShd, QAccessible::Name), "32");
+    EXPECT_EQ(text(Form->cbDither, QAccessible::Name), "Dither:");
+    EXPECT_EQ(text(Form->btnSave, QAccessible::Name), "Save");
+    EXPECT_EQ(text(Form->udShades, QAccessible::Name), "Shades");
+    EXPECT_EQ(text(Form->edBack, QAccessible::Name), "Back:") << "an edit is named by its label";
 }
 
 TEST_F(SetupFormTest, MonoDriverShowsTheMonoColourModel)
