@@ -1,7 +1,7 @@
 #pragma once
 // Base of the application's forms: a top-level window with a caption, client size, optional
-// centring on the screen, key preview, modal showing with a modal result, and the class
-// library's Close.
+// centring on the screen, key preview, modal showing with a modal result, the class library's
+// Close, activation and hide events, and Esc for the form's cancel button.
 
 #include "platform/ui/key_codes.h"
 
@@ -37,6 +37,11 @@ public:
     // A handler that sets Key to 0 swallows the key.
     bool KeyPreview = false;
     std::function<void(QObject* Sender, int& Key, TShiftState Shift)> OnKeyDown;
+    // Raised each time the form becomes the active window (also again after another window
+    // of the application was active).
+    std::function<void(QObject* Sender)> OnActivate;
+    // Raised when the form is hidden, for example when a modal showing ends.
+    std::function<void(QObject* Sender)> OnHide;
 
     // Shows the form modally and returns its modal result once it is closed.
     int ShowModal();
@@ -50,6 +55,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -57,8 +64,13 @@ private:
     // Runs OnKeyDown; true when the handler swallowed the key.
     bool DispatchKeyDown(QObject* sender, QKeyEvent* event);
     void CentreOnScreen();
+    // Raises OnActivate when the form was not active before.
+    void SetActivated(bool active);
+    // Presses the form's enabled cancel button (TButton::Cancel); false when there is none.
+    bool PressCancelButton();
 
     bool FScreenCenter = false;
+    bool FActivated = false;  // active as far as OnActivate was told
     int FModalResult = mrNone;
     QEventLoop* FModalLoop = nullptr;
     const QEvent* FLastPreviewed = nullptr;  // identity only, never dereferenced

@@ -1,0 +1,139 @@
+#include "platform/ui/list_controls.h"
+
+#include "platform/ui/name_values.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+namespace {
+
+QVariant PointerData(void* object) { return QVariant::fromValue(reinterpret_cast<quintptr>(object)); }
+void* PointerOf(const QVariant& data) { return reinterpret_cast<void*>(data.value<quintptr>()); }
+
+}  // namespace
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(false);
+    setMaxVisibleItems(16);
+    connect(this, &QComboBox::activated, this, [this] { emit Click(this); });
+}
+
+void TComboBox::AddItem(const QString& text, void* object)
+{
+    const QSignalBlocker blocker(this);
+    addItem(text, PointerData(object));
+    // Adding the first item must not select it.
+    if (count() == 1) setCurrentIndex(-1);
+}
+
+void TComboBox::SetItems(const QStringList& texts)
+{
+    clear();
+    for (const QString& text : texts) AddItem(text);
+}
+
+QStringList TComboBox::Items() const
+{
+    QStringList texts;
+    for (int i = 0; i < count(); ++i) texts << itemText(i);
+    return texts;
+}
+
+void* TComboBox::Objects(int index) const { return PointerOf(itemData(index)); }
+
+int TComboBox::IndexOf(const QString& text) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void TComboBox::SetItemIndex(int index)
+{
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
+TListBox::TListBox(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        FRowChangedByPress = true;
+        if (!FSettingByCode && row >= 0) emit Click(this);
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit DblClick(this); });
+}
+
+void TListBox::AddItem(const QString& text, void* object)
+{
+    auto* item = new QListWidgetItem(text);
+    item->setData(Qt::UserRole, PointerData(object));
+    addItem(item);
+}
+
+void TListBox::Clear()
+{
+    FSettingByCode = true;
+    clear();
+    FSettingByCode = false;
+}
+
+void TListBox::Delete(int index)
+{
+    FSettingByCode = true;
+    delete takeItem(index);
+    FSettingByCode = false;
+}
+
+QStringList TListBox::Items() const
+{
+    QStringList texts;
+    for (int i = 0; i < count(); ++i) texts << item(i)->text();
+    return texts;
+}
+
+void* TListBox::Objects(int index) const
+{
+    const QListWidgetItem* it = item(index);
+    return it ? PointerOf(it->data(Qt::UserRole)) : nullptr;
+}
+
+void TListBox::SetItemIndex(int index)
+{
+    FSettingByCode = true;
+    setCurrentRow(index >= 0 && index < count() ? index : -1);
+    FSettingByCode = false;
+}
+
+QString TListBox::Values(const QString& name) const { return ValueOfName(Items(), name); }
+
+void TListBox::SetValues(const QString& name, const QString& value)
+{
+    int index = IndexOfName(Items(), name);
+    if (value.isEmpty()) {
+        if (index >= 0) Delete(index);
+        return;
+    }
+    if (index < 0) {
+        AddItem(QString());
+        index = count() - 1;
+    }
+    item(index)->setText(name + QLatin1Char('=') + value);
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event)
+{
+    emit KeyDown(this, VirtualKey(*event), ShiftStateFromQt(event->modifiers()));
+    QListWidget::keyPressEvent(event);
+}
+
+void TListBox::mousePressEvent(QMouseEvent* event)
+{
+    // A click on the item already selected is a click too.
+    FRowChangedByPress = false;
+    QListWidget::mousePressEvent(event);
+    if (!FRowChangedByPress && event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
+        emit Click(this);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The class library's drop-down list and list box over Qt's own: fixed item texts, each item
+// may carry a pointer (not owned), a selected index that code sets without a click, and a click
+// reported when the user chooses an item (mouse or keyboard). Text look-ups ignore case.
+
+#include "platform/ui/key_codes.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QStringList>
+
+// A drop-down list that takes no typed text.
+class TComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TComboBox(QWidget* parent = nullptr);
+
+    void AddItem(const QString& text, void* object = nullptr);
+    void SetItems(const QStringList& texts);
+    void Clear() { clear(); }
+    int Count() const { return count(); }
+    QString ItemText(int index) const { return itemText(index); }
+    QStringList Items() const;
+    void* Objects(int index) const;
+    // Index of the first item equal to `text` ignoring case, or -1.
+    int IndexOf(const QString& text) const;
+    // -1 when none is selected.
+    int ItemIndex() const { return currentIndex(); }
+    // Raises no click; -1 (or an index out of range) selects nothing.
+    void SetItemIndex(int index);
+
+signals:
+    void Click(QObject* Sender);
+};
+
+// A list box with single selection.
+class TListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit TListBox(QWidget* parent = nullptr);
+
+    void AddItem(const QString& text, void* object = nullptr);
+    void Clear();
+    void Delete(int index);
+    int Count() const { return count(); }
+    QStringList Items() const;
+    void* Objects(int index) const;
+    int ItemIndex() const { return currentRow(); }
+    // Raises no click; -1 (or an index out of range) selects nothing.
+    void SetItemIndex(int index);
+
+    // The items read as name=value lines (see name_values.h).
+    QString Values(const QString& name) const;
+    // A value for a name not listed appends "name=value"; otherwise the first line with the name
+    // becomes "name=value", or is deleted when the value is empty.
+    void SetValues(const QString& name, const QString& value);
+
+signals:
+    void Click(QObject* Sender);
+    void DblClick(QObject* Sender);
+    void KeyDown(QObject* Sender, int Key, TShiftState Shift);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool FSettingByCode = false;
+    bool FRowChangedByPress = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The class library's page control over Qt's tab widget: tab sheets in order, each a page with
+// a caption on its tab, and the page in front.
+
+#include <QTabWidget>
+
+class TPageControl;
+
+class TTabSheet : public QWidget {
+    Q_OBJECT
+public:
+    // Appends the sheet to `pageControl` with `caption` on its tab.
+    TTabSheet(TPageControl* pageControl, const QString& caption);
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+    TPageControl* PageControl() const { return FPageControl; }
+
+private:
+    TPageControl* FPageControl;
+};
+
+class TPageControl : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TPageControl(QWidget* parent = nullptr);
+    int PageCount() const { return count(); }
+    TTabSheet* Pages(int index) const;
+    TTabSheet* ActivePage() const;
+    void SetActivePage(TTabSheet* sheet) { setCurrentWidget(sheet); }
+};

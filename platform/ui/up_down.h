@@ -1,0 +1,43 @@
+#pragma once
+// The class library's up-down control without a buddy: two arrow buttons (Qt tool buttons)
+// over a position within a range, without wrap-around. A press reports a click only when it
+// moves the position: "up" (btNext) when it grows, "down" (btPrev) when it shrinks. Up and Down
+// keys press the arrows when the control has the focus.
+
+#include <QWidget>
+
+class QToolButton;
+
+enum class TUDBtnType { btNext, btPrev };
+
+class TUpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit TUpDown(QWidget* parent = nullptr);
+
+    int Min() const { return FMin; }
+    int Max() const { return FMax; }
+    void SetRange(int min, int max);
+    int Position() const { return FPosition; }
+    // Kept within the range; reports nothing.
+    void SetPosition(int position);
+    // The user's press on an arrow.
+    void Press(TUDBtnType button);
+
+    QToolButton* UpButton() const { return FUp; }
+    QToolButton* DownButton() const { return FDown; }
+
+signals:
+    void Click(QObject* Sender, TUDBtnType Button);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* FUp = nullptr;
+    QToolButton* FDown = nullptr;
+    int FMin = 0;
+    int FMax = 100;
+    int FPosition = 0;
+};
