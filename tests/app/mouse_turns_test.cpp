@@ -1,0 +1,252 @@
+// Turning layers by dragging stickers across the viewports, with mouse events sent to the
+// viewport controls as the player's pointer would make them.
+#include "game_form_fixture.h"
+
+#include "d3dvcs/vport.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/speed_button.h"
+#include "platform/ui/status_bar.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+using TGrid = std::array<int, 3>;  // a cubie's place on the grid, cube centre coordinates
+
+float At(const D3DVECTOR& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+class MouseTurns : public GameFormTest {
+protected:
+    // Where a point in cube centre coordinates shows in a viewport control, in its coordinates.
+    QPointF ShownAt(TVport* port, D3DVECTOR point)
+    {
+        D3DVECTOR world{};
+        D3DRMVECTOR4D screen{};
+        Form->ICubeCenter->Transform(&world, &point);
+        port->IRMVport->Transform(&screen, &world);
+        return QPointF(screen.x / screen.w, screen.y / screen.w) - QPointF(port->pos());
+    }
+    // The middle of the sticker of the cubie at `cubie` that faces `sign` along `axis`.
+    QPoint StickerPoint(TVport* port, TGrid cubie, int axis, int sign)
+    {
+        float c[3] = {float(cubie[0]), float(cubie[1]), float(cubie[2])};
+        c[axis] += sign * 0.87f;
+        return ShownAt(port, {c[0], c[1], c[2]}).toPoint();
+    }
+    // How a unit step along a cube axis shows on the screen of `port`, scaled to `length` pixels.
+    QPoint AxisOnScreen(TVport* port, int axis, double length)
+    {
+        float step[3] = {0, 0, 0};
+        step[axis] = 1;
+        const QPointF d = ShownAt(port, {step[0], step[1], step[2]}) - ShownAt(port, {0, 0, 0});
+        return (d * (length / std::hypot(d.x(), d.y()))).toPoint();
+    }
+    // The green sticker at the top corner of the right view, and a drag along the cube's Y axis
+    // there: that turns the top layer.
+    QPoint GreenCorner() { return StickerPoint(Form->RightPort, {2, 2, 2}, 0, 1); }
+    QPoint AlongY(double length) { return AxisOnScreen(Form->RightPort, 1, length); }
+
+    void Send(TVport* port, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, QPointF(at), QPointF(port->mapToGlobal(at)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(port, &event);
+    }
+    void Move(TVport* port, QPoint at, Qt::MouseButtons held = Qt::NoButton)
+    {
+        Send(port, QEvent::MouseMove, at, Qt::NoButton, held);
+    }
+    void Press(TVport* port, QPoint at) { Send(port, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
+    void Release(TVport* port, QPoint at) { Send(port, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
+    // Press, move there in five steps, release.
+    void Drag(TVport* port, QPoint from, QPoint by)
+    {
+        Press(port, from);
+        for (int i = 1; i <= 5; ++i) Move(port, from + by * i / 5, Qt::LeftButton);
+        Release(port, from + by);
+    }
+};
+
+// Cubies whose place changed, by their place on the grid before.
+std::vector<TGrid> Moved(const TCubiePlaces& before, const TCubiePlaces& after)
+{
+    std::vector<TGrid> moved;
+    for (const auto& [name, place] : before) {
+        const TCubiePlace& now = after.at(name);
+        float change = 0;
+        for (int a = 0; a < 3; ++a)
+            change = std::max({change, std::abs(At(place.Position, a) - At(now.Position, a)),
+                               std::abs(At(place.Direction, a) - At(now.Direction, a)),
+                               std::abs(At(place.Up, a) - At(now.Up, a))});
+        if (change > 1e-3f)
+            moved.push_back({int(std::lround(place.Position.x)), int(std::lround(place.Position.y)),
+                             int(std::lround(place.Position.z))});
+    }
+    return moved;
+}
+
+struct TStickerCase {
+    const char* What;
+    bool Left;    // in the left viewport, else the right one
+    TGrid Cubie;  // the sticker's cubie
+    int Face;     // the axis the sticker faces along (0 X, 1 Y, 2 Z)
+    int Sign;     // and which way
+};
+
+TEST_F(MouseTurns, ADragAlongEachInFaceAxisTurnsTheLayerThatCarriesTheSticker)
+{
+    StartPlay();
+    const TStickerCase stickers[] = {
+        {"right view, blue top", false, {2, 0, 2}, 2, 1},
+        {"right view, green side", false, {2, 2, 2}, 0, 1},
+        {"right view, red side", false, {0, 2, -2}, 1, 1},
+        {"left view, pink side", true, {-2, -2, 0}, 0, -1},
+    };
+    for (const TStickerCase& s : stickers) {
+        TVport* port = s.Left ? Form->LeftPort : Form->RightPort;
+        const QPoint start = StickerPoint(port, s.Cubie, s.Face, s.Sign);
+        for (int along : {(s.Face + 1) % 3, (s.Face + 2) % 3}) {
+            const int about = 3 - s.Face - along;
+            SCOPED_TRACE(testing::Message() << s.What << ", dragged along axis " << along);
+            const TCubiePlaces before = CubiePlaces(*Form);
+            const QPoint drag = AxisOnScreen(port, along, 20);
+
+            // The dragged sticker's first frame on the screen: it sets off along the drag.
+            IDirect3DRMFrame* cubie = nullptr;
+            for (const auto& [name, place] : before)
+                if (std::lround(place.Position.x) == s.Cubie[0] && std::lround(place.Position.y) == s.Cubie[1] &&
+                    std::lround(place.Position.z) == s.Cubie[2]) {
+                    IDirect3DRMObject* object = nullptr;
+                    Form->D3dView->IRM->GetNamedObject(name.c_str(), &object);
+                    object->QueryInterface(IID_IDirect3DRMFrame, reinterpret_cast<void**>(&cubie));
+                    object->Release();
+                }
+            ASSERT_NE(cubie, nullptr);
+            float c[3] = {float(s.Cubie[0]), float(s.Cubie[1]), float(s.Cubie[2])};
+            c[s.Face] += s.Sign * 0.87f;
+            D3DVECTOR point{c[0], c[1], c[2]}, world{}, local{};
+            Form->ICubeCenter->Transform(&world, &point);
+            cubie->InverseTransform(&local, &world);
+            std::vector<QPointF> frames;
+            Form->D3dView->SetOnRedraw([&](QObject*) {
+                D3DVECTOR nowWorld{}, nowInCube{};
+                cubie->Transform(&nowWorld, &local);
+                Form->ICubeCenter->InverseTransform(&nowInCube, &nowWorld);
+                frames.push_back(ShownAt(port, nowInCube));
+            });
+            Drag(port, start, drag);
+            Form->D3dView->SetOnRedraw({});
+            cubie->Release();
+
+            ASSERT_EQ(frames.size(), 5u) << "a quarter turn in five frames";
+            const QPointF first = frames[0] - QPointF(start);
+            EXPECT_GT(QPointF::dotProduct(first, QPointF(drag)) / std::hypot(first.x(), first.y()) / 20, 0.8);
+            // Exactly the layer about the third axis through the cubie turned.
+            const TCubiePlaces after = CubiePlaces(*Form);
+            const std::vector<TGrid> moved = Moved(before, after);
+            EXPECT_EQ(moved.size(), s.Cubie[about] == 0 ? 8u : 9u);
+            for (const TGrid& g : moved) EXPECT_EQ(g[about], s.Cubie[about]);
+
+            // The drag the other way from the same point turns it back.
+            Drag(port, start, -drag);
+            ExpectSamePlaces(before, CubiePlaces(*Form));
+        }
+    }
+    EXPECT_EQ(Form->StepsDone, 16);
+}
+
+TEST_F(MouseTurns, MovesTheOtherWayRoundAreKeptNegativeAndStepBackAndForth)
+{
+    StartPlay();
+    const TCubiePlaces start = CubiePlaces(*Form);
+    Drag(Form->RightPort, GreenCorner(), AlongY(-25));
+    ASSERT_EQ(Form->Moves, std::vector<std::intptr_t>{-7});
+    EXPECT_EQ(Form->Position, 1);
+    EXPECT_EQ(Form->StepsDone, 1);
+    EXPECT_FALSE(Form->sbPause->Down()) << "a move releases the pause";
+    const TCubiePlaces reversed = CubiePlaces(*Form);
+
+    Form->sbBackwardClick(Form->sbBackward);
+    ExpectSamePlaces(start, CubiePlaces(*Form));
+    Form->sbFarwardClick(Form->sbFarward);
+    ExpectSamePlaces(reversed, CubiePlaces(*Form));
+    Click(7);  // the button's turn is the other way round
+    ExpectSamePlaces(start, CubiePlaces(*Form));
+
+    // A mix of both kinds: Home undoes them all, End makes them all again.
+    Drag(Form->RightPort, GreenCorner(), AlongY(25));
+    Click(4);
+    Drag(Form->RightPort, StickerPoint(Form->RightPort, {0, 2, -2}, 1, 1), AxisOnScreen(Form->RightPort, 0, -25));
+    Drag(Form->LeftPort, StickerPoint(Form->LeftPort, {-2, -2, 0}, 0, -1), AxisOnScreen(Form->LeftPort, 2, 25));
+    EXPECT_EQ(Form->Moves, (std::vector<std::intptr_t>{-7, 7, 7, 4, 9, 3}));
+    EXPECT_EQ(Form->StepsDone, 6);
+    const TCubiePlaces end = CubiePlaces(*Form);
+    Form->sbHomeClick(Form->sbHome);
+    ExpectSamePlaces(start, CubiePlaces(*Form));
+    Form->sbEndClick(Form->sbEnd);
+    ExpectSamePlaces(end, CubiePlaces(*Form));
+    EXPECT_EQ(Form->StepsDone, 6) << "steps through the history are not counted";
+}
+
+TEST_F(MouseTurns, APressOffTheCubeOrDuringATurnAndAShortDragTurnNothing)
+{
+    StartPlay();
+    const TCubiePlaces start = CubiePlaces(*Form);
+    Drag(Form->RightPort, {3, 3}, {30, 0});  // the corner of the viewport shows the background
+    Drag(Form->RightPort, GreenCorner(), AlongY(3));
+    Press(Form->RightPort, GreenCorner());  // out and back to where it started
+    Move(Form->RightPort, GreenCorner() + AlongY(30), Qt::LeftButton);
+    Release(Form->RightPort, GreenCorner());
+    ExpectSamePlaces(start, CubiePlaces(*Form));
+    EXPECT_TRUE(Form->Moves.empty());
+
+    // A drag that comes while a turn renders its frames is dropped.
+    bool dragged = false;
+    Form->D3dView->SetOnRedraw([&](QObject*) {
+        if (dragged) return;
+        dragged = true;
+        Drag(Form->RightPort, GreenCorner(), AlongY(25));
+    });
+    Click(5);
+    Form->D3dView->SetOnRedraw({});
+    EXPECT_TRUE(dragged);
+    EXPECT_EQ(Form->Moves, std::vector<std::intptr_t>{5});
+    Form->TurnDirection = -1;
+    Form->PlayMove(5);
+    Form->TurnDirection = 1;
+    ExpectSamePlaces(start, CubiePlaces(*Form));
+}
+
+TEST_F(MouseTurns, APressOnTheCubeEndsTheSeedingAndTurnsNothing)
+{
+    const TCubiePlaces start = CubiePlaces(*Form);
+    Drag(Form->RightPort, {3, 3}, {30, 0});
+    EXPECT_FALSE(Form->Playing) << "a press beside the cube does not end the seeding";
+    Drag(Form->RightPort, GreenCorner(), AlongY(25));
+    EXPECT_TRUE(Form->Playing);
+    EXPECT_TRUE(Form->paRight->isEnabled());
+    EXPECT_EQ(Form->StatBar->SimpleText(), QString());
+    EXPECT_TRUE(Form->Moves.empty());
+    ExpectSamePlaces(start, CubiePlaces(*Form));
+}
+
+TEST_F(MouseTurns, ThePointerIsAHandOverAStickerInPlay)
+{
+    TVport* port = Form->RightPort;
+    Move(port, GreenCorner());
+    EXPECT_EQ(port->cursor().shape(), Qt::ArrowCursor) << "not while seeding";
+    StartPlay();
+    Move(port, GreenCorner());
+    EXPECT_EQ(port->cursor().shape(), Qt::OpenHandCursor);
+    Press(port, GreenCorner());
+    EXPECT_EQ(port->cursor().shape(), Qt::ClosedHandCursor);
+    Move(port, {3, 3}, Qt::LeftButton);
+    EXPECT_EQ(port->cursor().shape(), Qt::ClosedHandCursor) << "to the end of the drag";
+    Release(port, {3, 3});
+    EXPECT_EQ(port->cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
