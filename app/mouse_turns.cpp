@@ -76,8 +76,10 @@ void TCubeForm::ShowPointer(TVport* port, int X, int Y)
 void TCubeForm::VportMouseDown(QObject* Sender, Qt::MouseButton Button, TShiftState, int X, int Y)
 {
     auto* port = qobject_cast<TVport*>(Sender);
+    if (!port || Button != Qt::LeftButton) return;
+    FDragPort = nullptr;  // a drag whose release never came is given up
     // A turn runs to its end without the message loop; a press that comes meanwhile is dropped.
-    if (!port || Button != Qt::LeftButton || Turning || FDragPort) return;
+    if (Turning) return;
     TSticker sticker;
     if (!StickerAt(port, X, Y, sticker)) return;
     if (!Playing) {
@@ -92,10 +94,12 @@ void TCubeForm::VportMouseDown(QObject* Sender, Qt::MouseButton Button, TShiftSt
     port->setCursor(Qt::ClosedHandCursor);
 }
 
-void TCubeForm::VportMouseMove(QObject* Sender, TShiftState, int X, int Y)
+void TCubeForm::VportMouseMove(QObject* Sender, TShiftState Shift, int X, int Y)
 {
     auto* port = qobject_cast<TVport*>(Sender);
-    if (!port || FDragPort) return;  // a drag keeps the closed hand to its end
+    if (!port) return;
+    if (FDragPort && Shift.Contains(ssLeft)) return;  // a drag keeps the closed hand to its end
+    FDragPort = nullptr;  // the button went up unseen (the release went elsewhere)
     ShowPointer(port, X, Y);
 }
 

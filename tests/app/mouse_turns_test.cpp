@@ -200,8 +200,18 @@ TEST_F(MouseTurns, APressOffTheCubeOrDuringATurnAndAShortDragTurnNothing)
     Press(Form->RightPort, GreenCorner());  // out and back to where it started
     Move(Form->RightPort, GreenCorner() + AlongY(30), Qt::LeftButton);
     Release(Form->RightPort, GreenCorner());
+    // A drag whose release went astray, then a move with the button up, then a release.
+    Press(Form->RightPort, GreenCorner());
+    Move(Form->RightPort, GreenCorner() + AlongY(30));
+    Release(Form->RightPort, GreenCorner() + AlongY(30));
     ExpectSamePlaces(start, CubiePlaces(*Form));
     EXPECT_TRUE(Form->Moves.empty());
+    // A press whose release went astray does not hold up the next drag.
+    Press(Form->RightPort, GreenCorner());
+    Drag(Form->RightPort, GreenCorner(), AlongY(25));
+    EXPECT_EQ(Form->Moves, std::vector<std::intptr_t>{7});
+    Form->sbBackwardClick(Form->sbBackward);
+    ExpectSamePlaces(start, CubiePlaces(*Form));
 
     // A drag that comes while a turn renders its frames is dropped.
     bool dragged = false;
@@ -213,10 +223,8 @@ TEST_F(MouseTurns, APressOffTheCubeOrDuringATurnAndAShortDragTurnNothing)
     Click(5);
     Form->D3dView->SetOnRedraw({});
     EXPECT_TRUE(dragged);
-    EXPECT_EQ(Form->Moves, std::vector<std::intptr_t>{5});
-    Form->TurnDirection = -1;
-    Form->PlayMove(5);
-    Form->TurnDirection = 1;
+    EXPECT_EQ(Form->Moves, std::vector<std::intptr_t>{5}) << "the move ahead was dropped";
+    Form->sbBackwardClick(Form->sbBackward);
     ExpectSamePlaces(start, CubiePlaces(*Form));
 }
 
