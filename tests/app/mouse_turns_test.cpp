@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -30,12 +31,45 @@ protected:
         port->IRMVport->Transform(&screen, &world);
         return QPointF(screen.x / screen.w, screen.y / screen.w) - QPointF(port->pos());
     }
-    // The middle of the sticker of the cubie at `cubie` that faces `sign` along `axis`.
-    QPoint StickerPoint(TVport* port, TGrid cubie, int axis, int sign)
+    // The middle of the sticker of the cubie at `cubie` that faces `sign` along `axis`, in cube
+    // centre coordinates and on the screen.
+    static D3DVECTOR StickerMiddle(TGrid cubie, int axis, int sign)
     {
         float c[3] = {float(cubie[0]), float(cubie[1]), float(cubie[2])};
         c[axis] += sign * 0.87f;
-        return ShownAt(port, {c[0], c[1], c[2]}).toPoint();
+        return {c[0], c[1], c[2]};
+    }
+    QPoint StickerPoint(TVport* port, TGrid cubie, int axis, int sign)
+    {
+        return ShownAt(port, StickerMiddle(cubie, axis, sign)).toPoint();
+    }
+    // Where that sticker shows before `action` and after each frame it renders.
+    std::vector<QPointF> TrackSticker(TVport* port, TGrid cubie, int axis, int sign, const std::function<void()>& action)
+    {
+        IDirect3DRMFrame* frame = nullptr;
+        for (const auto& [name, place] : CubiePlaces(*Form))
+            if (std::lround(place.Position.x) == cubie[0] && std::lround(place.Position.y) == cubie[1] &&
+                std::lround(place.Position.z) == cubie[2]) {
+                IDirect3DRMObject* object = nullptr;
+                Form->D3dView->IRM->GetNamedObject(name.c_str(), &object);
+                object->QueryInterface(IID_IDirect3DRMFrame, reinterpret_cast<void**>(&frame));
+                object->Release();
+            }
+        if (!frame) return {};
+        D3DVECTOR middle = StickerMiddle(cubie, axis, sign), world{}, local{};
+        Form->ICubeCenter->Transform(&world, &middle);
+        frame->InverseTransform(&local, &world);  // the sticker's middle moves with its cubie
+        std::vector<QPointF> track{ShownAt(port, middle)};
+        Form->D3dView->SetOnRedraw([&](QObject*) {
+            D3DVECTOR nowWorld{}, now{};
+            frame->Transform(&nowWorld, &local);
+            Form->ICubeCenter->InverseTransform(&now, &nowWorld);
+            track.push_back(ShownAt(port, now));
+        });
+        action();
+        Form->D3dView->SetOnRedraw({});
+        frame->Release();
+        return track;
     }
     // How a unit step along a cube axis shows on the screen of `port`, scaled to `length` pixels.
     QPoint AxisOnScreen(TVport* port, int axis, double length)
@@ -114,35 +148,11 @@ TEST_F(MouseTurns, ADragAlongEachInFaceAxisTurnsTheLayerThatCarriesTheSticker)
             const TCubiePlaces before = CubiePlaces(*Form);
             const QPoint drag = AxisOnScreen(port, along, 20);
 
-            // The dragged sticker's first frame on the screen: it sets off along the drag.
-            IDirect3DRMFrame* cubie = nullptr;
-            for (const auto& [name, place] : before)
-                if (std::lround(place.Position.x) == s.Cubie[0] && std::lround(place.Position.y) == s.Cubie[1] &&
-                    std::lround(place.Position.z) == s.Cubie[2]) {
-                    IDirect3DRMObject* object = nullptr;
-                    Form->D3dView->IRM->GetNamedObject(name.c_str(), &object);
-                    object->QueryInterface(IID_IDirect3DRMFrame, reinterpret_cast<void**>(&cubie));
-                    object->Release();
-                }
-            ASSERT_NE(cubie, nullptr);
-            float c[3] = {float(s.Cubie[0]), float(s.Cubie[1]), float(s.Cubie[2])};
-            c[s.Face] += s.Sign * 0.87f;
-            D3DVECTOR point{c[0], c[1], c[2]}, world{}, local{};
-            Form->ICubeCenter->Transform(&world, &point);
-            cubie->InverseTransform(&local, &world);
-            std::vector<QPointF> frames;
-            Form->D3dView->SetOnRedraw([&](QObject*) {
-                D3DVECTOR nowWorld{}, nowInCube{};
-                cubie->Transform(&nowWorld, &local);
-                Form->ICubeCenter->InverseTransform(&nowInCube, &nowWorld);
-                frames.push_back(ShownAt(port, nowInCube));
-            });
-            Drag(port, start, drag);
-            Form->D3dView->SetOnRedraw({});
-            cubie->Release();
-
-            ASSERT_EQ(frames.size(), 5u) << "a quarter turn in five frames";
-            const QPointF first = frames[0] - QPointF(start);
+            const std::vector<QPointF> track =
+                TrackSticker(port, s.Cubie, s.Face, s.Sign, [&] { Drag(port, start, drag); });
+            // The sticker sets off along the drag.
+            ASSERT_EQ(track.size(), 6u) << "a quarter turn in five frames";
+            const QPointF first = track[1] - track[0];
             EXPECT_GT(QPointF::dotProduct(first, QPointF(drag)) / std::hypot(first.x(), first.y()) / 20, 0.8);
             // Exactly the layer about the third axis through the cubie turned.
             const TCubiePlaces after = CubiePlaces(*Form);
