@@ -1,0 +1,171 @@
+#include "rmkit/face_pick.h"
+
+#include "platform/sys/polygon_region.h"
+#include "rmkit/invariant_trace.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using rm::RefPtr;
+
+// A screen coordinate truncated toward zero to a whole pixel; values no screen reaches are
+// clamped and a NaN gives 0, so the conversion is always defined.
+int TruncatedPixel(float v)
+{
+    constexpr float kLimit = 1 << 30;
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int>(std::fmax(-kLimit, std::fmin(kLimit, v)));
+}
+
+// A face's corner in screen space: x, y in device pixels, z the depth.
+struct ScreenCorner {
+    float x = 0, y = 0, z = 0;
+};
+
+// The depth at (x, y) of the plane through three screen corners; not finite when they are
+// in a line.
+float PlaneDepth(const ScreenCorner (&c)[3], float x, float y)
+{
+    const float x0 = c[0].x, y0 = c[0].y, z0 = c[0].z;
+    const float x1 = c[1].x, y1 = c[1].y, z1 = c[1].z;
+    const float x2 = c[2].x, y2 = c[2].y, z2 = c[2].z;
+    return z0 + ((x1 - x0) * (z2 - z0) * (y - y0) + (z1 - z0) * (y2 - y0) * (x - x0) -
+                 (z2 - z0) * (x - x0) * (y1 - y0) - (x2 - x0) * (y - y0) * (z1 - z0)) /
+                    ((y2 - y0) * (x1 - x0) - (x2 - x0) * (y1 - y0));
+}
+
+// Looks for the nearest face under one device pixel, face array by face array.
+class FaceSearch {
+public:
+    FaceSearch(IDirect3DRMViewport* viewport, int x, int y)
+        : FViewport(viewport), FX(x + viewport->GetX()), FY(y + viewport->GetY())
+    {
+    }
+
+    // The index of the face of faces (vertices in frame's coordinates) under the pixel that
+    // lies nearer than every face looked at before, if any; its depth becomes the best.
+    std::optional<DWORD> NearerFace(IDirect3DRMFrame* frame, IDirect3DRMFaceArray* faces)
+    {
+        std::optional<DWORD> found;
+        const DWORD count = faces->GetSize();
+        for (DWORD i = 0; i < count; ++i) {
+            RefPtr<IDirect3DRMFace> face;
+            if (FAILED(faces->GetElement(i, face.put())) || !face)
+                continue;
+            const std::optional<float> depth = DepthUnderPixel(frame, face.get());
+            if (depth && *depth < FBestDepth) {
+                FBestDepth = *depth;
+                found = i;
+            }
+        }
+        return found;
+    }
+
+    float BestDepth() const { return FBestDepth; }
+
+private:
+    // The face's plane depth at the pixel when the pixel lies in the face's screen polygon.
+    std::optional<float> DepthUnderPixel(IDirect3DRMFrame* frame, IDirect3DRMFace* face)
+    {
+        const int corners = face->GetVertexCount();
+        if (corners <= 2)
+            return std::nullopt;
+        ScreenCorner first[3];
+        FPoints.clear();
+        for (int k = 0; k < corners; ++k) {
+            D3DVECTOR position, world;
+            D3DRMVECTOR4D screen;
+            if (FAILED(face->GetVertex(static_cast<DWORD>(k), &position, nullptr))) {
+                TraceBrokenInvariant("_SelFace", 29, "HR_SUCCEEDED(hr)");
+                return std::nullopt;
+            }
+            if (FAILED(frame->Transform(&world, &position))) {
+                TraceBrokenInvariant("_SelFace", 31, "HR_SUCCEEDED(hr)");
+                return std::nullopt;
+            }
+            if (FAILED(FViewport->Transform(&screen, &world))) {
+                TraceBrokenInvariant("_SelFace", 33, "HR_SUCCEEDED(hr)");
+                return std::nullopt;
+            }
+            ScreenCorner corner;
+            if (screen.w != 0)
+                corner = {screen.x / screen.w, screen.y / screen.w, screen.z / screen.w};
+            FPoints.push_back({TruncatedPixel(corner.x), TruncatedPixel(corner.y)});
+            if (k < 3)
+                first[k] = corner;
+        }
+        if (!PolygonRegionContains(FPoints, FX, FY))
+            return std::nullopt;
+        const float depth = PlaneDepth(first, static_cast<float>(FX), static_cast<float>(FY));
+        // A face whose first three corners fall in a line on screen has no depth to compare.
+        if (!std::isfinite(depth))
+            return std::nullopt;
+        return depth;
+    }
+
+    IDirect3DRMViewport* FViewport;
+    int FX, FY;  // the pixel, in device pixels
+    float FBestDepth = FLT_MAX;
+    std::vector<TPolygonPoint> FPoints;  // screen points of the face at hand
+};
+
+void PickInTree(FaceSearch& search, IDirect3DRMFrame* frame, TFacePick& pick)
+{
+    RefPtr<IDirect3DRMVisualArray> visuals;
+    if (SUCCEEDED(frame->GetVisuals(visuals.put())) && visuals) {
+        for (DWORD i = 0; i < visuals->GetSize(); ++i) {
+            RefPtr<IDirect3DRMVisual> visual;
+            RefPtr<IDirect3DRMMeshBuilder> builder;
+            RefPtr<IDirect3DRMFaceArray> faces;
+            if (FAILED(visuals->GetElement(i, visual.put())) || !visual ||
+                FAILED(visual->QueryInterface(IID_IDirect3DRMMeshBuilder, reinterpret_cast<void**>(builder.put()))) ||
+                !builder || FAILED(builder->GetFaces(faces.put())) || !faces)
+                continue;
+            if (const std::optional<DWORD> index = search.NearerFace(frame, faces.get())) {
+                pick.Face.reset();
+                faces->GetElement(*index, pick.Face.put());
+                pick.Frame = frame;
+                pick.Builder = builder;
+                pick.FaceIndex = *index;
+                pick.Depth = search.BestDepth();
+            }
+        }
+    }
+    RefPtr<IDirect3DRMFrameArray> children;
+    if (FAILED(frame->GetChildren(children.put())) || !children)
+        return;
+    for (DWORD i = 0; i < children->GetSize(); ++i) {
+        RefPtr<IDirect3DRMFrame> child;
+        if (SUCCEEDED(children->GetElement(i, child.put())) && child)
+            PickInTree(search, child.get(), pick);
+    }
+}
+
+}  // namespace
+
+IDirect3DRMFace* PickFace(IDirect3DRMViewport* viewport, IDirect3DRMFrame* frame, IDirect3DRMFaceArray* faces, int x,
+                          int y)
+{
+    if (!viewport || !frame || !faces || faces->GetSize() == 0)
+        return nullptr;
+    FaceSearch search(viewport, x, y);
+    const std::optional<DWORD> index = search.NearerFace(frame, faces);
+    IDirect3DRMFace* face = nullptr;
+    if (index)
+        faces->GetElement(*index, &face);
+    return face;
+}
+
+TFacePick PickFaceInFrame(IDirect3DRMViewport* viewport, IDirect3DRMFrame* root, int x, int y)
+{
+    TFacePick pick;
+    if (!viewport || !root)
+        return pick;
+    FaceSearch search(viewport, x, y);
+    PickInTree(search, root, pick);
+    return pick;
+}
