@@ -48,7 +48,8 @@ TDragTurn DragTurn(const TDragSticker& sticker, TScreenVector drag)
     const int along = firstAlignment >= secondAlignment ? first : second;  // the way the sticker moves
     const int about = along == first ? second : first;                     // the axis the layer turns about
 
-    const int turn = TurnOfLayer(static_cast<TTurnAxis>(about), static_cast<float>(sticker.Sticker.Cubie[about]));
+    const int turn =
+        TurnOfLayer(static_cast<TTurnAxis>(about), static_cast<float>(sticker.Sticker.Cubie[about]));
     if (turn == 0) return {};
     // A positive turn about an axis w carries a point r along w x r (it turns +X towards +Y
     // about Z). The sticker's point lies out along its face normal n, so it moves along

@@ -19,9 +19,9 @@ bool IsLongEnough(TScreenVector drag, double devicePixelRatio);
 
 // A sticker: the face of a cubie that lies on the outside of the cube.
 struct TSticker {
-    int Cubie[3] = {0, 0, 0};          // the cubie's place on the grid {-2, 0, 2}, cube centre coordinates (x, y, z)
-    TTurnAxis Face = TTurnAxis::X;    // the axis the sticker faces along
-    int FaceSign = 1;                 // +1: it faces the axis' positive direction, -1 the negative one
+    int Cubie[3] = {0, 0, 0};       // the cubie's x, y, z on the grid {-2, 0, 2}, cube centre coordinates
+    TTurnAxis Face = TTurnAxis::X;  // the axis the sticker faces along
+    int FaceSign = 1;               // +1: it faces the axis' positive direction, -1 the negative one
 };
 
 // A sticker as seen in one viewport: where it is and how a unit step along each of the cube's

@@ -11,11 +11,11 @@
 
 namespace {
 
-// The device pixel under a point of a viewport control, given in its own (logical) coordinates.
-TScreenVector DevicePoint(const TVport& port, int X, int Y)
+// The viewport's pixel (device pixels from its top-left corner) under a coordinate of a point
+// of its control, given in the control's own logical coordinates.
+int DevicePixel(const TVport& port, int logical)
 {
-    const double ratio = port.devicePixelRatioF();
-    return {(port.x() + X) * ratio, (port.y() + Y) * ratio};
+    return static_cast<int>(std::floor(logical * port.devicePixelRatioF()));
 }
 
 // Where a point in cube centre coordinates shows in the viewport, in device pixels.
@@ -42,10 +42,9 @@ void TCubeForm::ConnectVportMouse(TVport* port)
 bool TCubeForm::StickerAt(TVport* port, int X, int Y, TSticker& sticker)
 {
     if (!port || !port->IRMVport || !ICubeCenter) return false;
-    const TScreenVector point = DevicePoint(*port, X, Y);
     IDirect3DRMFrame* const holders[] = {ICubeCenter, IHandleFrame};
-    return PickSticker(port->IRMVport, ICubeCenter, holders, 2, static_cast<int>(std::floor(point.X)),
-                       static_cast<int>(std::floor(point.Y)), sticker);
+    return PickSticker(port->IRMVport, ICubeCenter, holders, 2, DevicePixel(*port, X), DevicePixel(*port, Y),
+                       sticker);
 }
 
 TDragSticker TCubeForm::SeenFrom(TVport* port, const TSticker& sticker)

@@ -76,7 +76,9 @@ TEST(DragTurn, TheShortestDragIsAFewLogicalPixels)
     EXPECT_DOUBLE_EQ(MinDragDistance(1), 5);
     EXPECT_DOUBLE_EQ(MinDragDistance(2), 10);
     EXPECT_DOUBLE_EQ(MinDragDistance(1.5), 7.5);
-    for (double bad : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    for (double bad : {0.0, -1.0, kNaN, kInfinity})
         EXPECT_DOUBLE_EQ(MinDragDistance(bad), 5) << bad;
     EXPECT_TRUE(IsLongEnough({3, 4}, 1));
     EXPECT_FALSE(IsLongEnough({3, 3.9}, 1));

@@ -44,7 +44,8 @@ protected:
         return ShownAt(port, StickerMiddle(cubie, axis, sign)).toPoint();
     }
     // Where that sticker shows before `action` and after each frame it renders.
-    std::vector<QPointF> TrackSticker(TVport* port, TGrid cubie, int axis, int sign, const std::function<void()>& action)
+    std::vector<QPointF> TrackSticker(TVport* port, TGrid cubie, int axis, int sign,
+                                      const std::function<void()>& action)
     {
         IDirect3DRMFrame* frame = nullptr;
         for (const auto& [name, place] : CubiePlaces(*Form))
@@ -93,8 +94,14 @@ protected:
     {
         Send(port, QEvent::MouseMove, at, Qt::NoButton, held);
     }
-    void Press(TVport* port, QPoint at) { Send(port, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
-    void Release(TVport* port, QPoint at) { Send(port, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
+    void Press(TVport* port, QPoint at)
+    {
+        Send(port, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    }
+    void Release(TVport* port, QPoint at)
+    {
+        Send(port, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
     // Press, move there in five steps, release.
     void Drag(TVport* port, QPoint from, QPoint by)
     {
@@ -189,8 +196,10 @@ TEST_F(MouseTurns, MovesTheOtherWayRoundAreKeptNegativeAndStepBackAndForth)
     // A mix of both kinds: Home undoes them all, End makes them all again.
     Drag(Form->RightPort, GreenCorner(), AlongY(25));
     Click(4);
-    Drag(Form->RightPort, StickerPoint(Form->RightPort, {0, 2, -2}, 1, 1), AxisOnScreen(Form->RightPort, 0, -25));
-    Drag(Form->LeftPort, StickerPoint(Form->LeftPort, {-2, -2, 0}, 0, -1), AxisOnScreen(Form->LeftPort, 2, 25));
+    TVport* right = Form->RightPort;
+    TVport* left = Form->LeftPort;
+    Drag(right, StickerPoint(right, {0, 2, -2}, 1, 1), AxisOnScreen(right, 0, -25));
+    Drag(left, StickerPoint(left, {-2, -2, 0}, 0, -1), AxisOnScreen(left, 2, 25));
     EXPECT_EQ(Form->Moves, (std::vector<std::intptr_t>{-7, 7, 7, 4, 9, 3}));
     EXPECT_EQ(Form->StepsDone, 6);
     const TCubiePlaces end = CubiePlaces(*Form);
