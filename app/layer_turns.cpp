@@ -125,8 +125,8 @@ void TCubeForm::PlayMove(std::intptr_t turn)
 
 void TCubeForm::ReplayMove(std::intptr_t move)
 {
-    if (move >= 0) {
-        PlayMove(move);
+    if (move >= 0 || move < -kLastTurn) {
+        PlayMove(move);  // nothing for a number that names no turn
         return;
     }
     // A move made the other way round: the same turn with the direction flipped, so that an
