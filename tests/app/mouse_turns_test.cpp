@@ -215,6 +215,9 @@ TEST_F(MouseTurns, APressOffTheCubeOrDuringATurnAndAShortDragTurnNothing)
     StartPlay();
     const TCubiePlaces start = CubiePlaces(*Form);
     Drag(Form->RightPort, {3, 3}, {30, 0});  // the corner of the viewport shows the background
+    // Between two stickers of the top, where the black inner face of a cubie shows.
+    const QPoint gap = ShownAt(Form->RightPort, {1, 0, 2.87f}).toPoint();
+    Drag(Form->RightPort, gap, AxisOnScreen(Form->RightPort, 0, 25));
     Drag(Form->RightPort, GreenCorner(), AlongY(3));
     Press(Form->RightPort, GreenCorner());  // out and back to where it started
     Move(Form->RightPort, GreenCorner() + AlongY(30), Qt::LeftButton);
