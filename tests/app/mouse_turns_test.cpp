@@ -29,7 +29,9 @@ protected:
         D3DRMVECTOR4D screen{};
         Form->ICubeCenter->Transform(&world, &point);
         port->IRMVport->Transform(&screen, &world);
-        return QPointF(screen.x / screen.w, screen.y / screen.w) - QPointF(port->pos());
+        // Device pixels to the control's logical ones, on a screen of any pixel ratio.
+        const double ratio = port->devicePixelRatioF();
+        return QPointF(screen.x / screen.w, screen.y / screen.w) / ratio - QPointF(port->pos());
     }
     // The middle of the sticker of the cubie at `cubie` that faces `sign` along `axis`, in cube
     // centre coordinates and on the screen.
