@@ -97,6 +97,8 @@ void TCubeForm::Build3D(const char* sceneResource)
     RightPort = new TVport(D3dView);
     SetAlign(RightPort, TAlign::alClient);
     RightPort->setObjectName(QStringLiteral("RighPort"));
+    ConnectVportMouse(LeftPort);
+    ConnectVportMouse(RightPort);
 
     D3dView->CreateDevice(nullptr);
     // Without a device (both of the view's attempts failed) the viewports have nothing to act

@@ -8,7 +8,9 @@
 //   move_history.cpp      the record of moves and stepping through it
 //   game_loop.cpp         new game, seeding, the idle handler and the clock
 //   keyboard.cpp          the form's key handler
+//   mouse_turns.cpp       turning a layer by dragging one of its stickers
 
+#include "app/drag_turn.h"
 #include "platform/ui/form.h"
 
 #include <cstdint>
@@ -69,7 +71,7 @@ public:
     TPanel* Splitter = nullptr;  // 5-pixel bar between the viewports
 
     // Game state.
-    std::vector<std::intptr_t> Moves;  // recorded turn numbers 1..9, oldest first
+    std::vector<std::intptr_t> Moves;  // recorded turn numbers 1..9, -9..-1 the other way round; oldest first
     bool Turning = false;              // a turn is being animated
     bool Playing = false;              // false while the cube is being seeded
     int Steps = 5;                     // rendered frames per quarter turn
@@ -98,6 +100,12 @@ public:
     void ReleaseSlab();
     void AnimateTurn();
     void PlayMove(std::intptr_t turn);
+    // Replays a recorded move, not recorded again: turn n for n, turn n the other way round
+    // for -n (both reversed while TurnDirection is -1).
+    void ReplayMove(std::intptr_t move);
+    // A turn chosen by a drag: turn 1..9 in `direction` +1 (as its button turns it) or -1,
+    // recorded as the turn number or its negative.
+    void DragTurnMade(int turn, int direction);
     void sb1Click(QObject* Sender);
     void sb2Click(QObject* Sender);
     void sb3Click(QObject* Sender);
@@ -123,12 +131,20 @@ public:
     // Game loop (game_loop.cpp).
     void NewGame();
     void paStartNewClick(QObject* Sender);
+    // Ends the seeding and starts play (the first key, or a press on the cube).
+    void StopSeeding();
     void GameIdle(QObject* Sender, bool& Done);
     void SeedStep();
     void TimerTick(QObject* Sender);
 
     // Keyboard (keyboard.cpp).
     void FormKeyDown(QObject* Sender, int& Key, TShiftState Shift);
+
+    // Mouse on the viewports (mouse_turns.cpp); Sender is the viewport control, X and Y are in
+    // its own coordinates.
+    void VportMouseDown(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    void VportMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
+    void VportMouseUp(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -137,9 +153,22 @@ private:
     void CreateControls();                    // cube_form_layout.cpp
     void Build3D(const char* sceneResource);  // the 3D steps of the constructor
     bool LoadScene(const char* sceneResource);
-    void Turn(int turn, QObject* Sender);     // one quarter turn by its handler
+    bool Turn(int turn, QObject* Sender);     // one quarter turn by its handler; false: none made
     void SetLeftPortWidth(int width);
+    // Mouse on the viewports (mouse_turns.cpp).
+    void ConnectVportMouse(TVport* port);
+    // Open hand over a sticker during play, else the arrow.
+    void ShowPointer(TVport* port, int X, int Y);
+    // The sticker under a point of a viewport control (its own coordinates), when there is one.
+    bool StickerAt(TVport* port, int X, int Y, TSticker& sticker);
+    // How unit steps along the cube's axes move on the screen of `port`, at `sticker`.
+    TDragSticker SeenFrom(TVport* port, const TSticker& sticker);
     std::mt19937 FSeedGenerator;  // reseeded from the clock before every draw
+    // A drag in progress: the viewport it started on (null: none), where, and the sticker.
+    TVport* FDragPort = nullptr;
+    int FDragX = 0;
+    int FDragY = 0;
+    TSticker FDragSticker;
 };
 
 extern TCubeForm* CubeForm;

@@ -33,6 +33,17 @@ void TCubeForm::NewGame()
 
 void TCubeForm::paStartNewClick(QObject*) { NewGame(); }
 
+void TCubeForm::StopSeeding()
+{
+    Playing = true;
+    StatBar->SetSimpleText(QString());
+    PlayTime = 0.0;
+    // The clock counts from here: the seeding is not play time.
+    LastIdleTime = Now();
+    paRight->setEnabled(true);
+    paBot->setEnabled(true);
+}
+
 void TCubeForm::GameIdle(QObject*, bool& Done)
 {
     if (!Playing) {

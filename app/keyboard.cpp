@@ -3,21 +3,13 @@
 // Pause stops the clock, F1 shows the About box and Ctrl+S or Ctrl+F4 the options dialog.
 #include "app/cube_form.h"
 
-#include "platform/ui/panel.h"
 #include "platform/ui/speed_button.h"
-#include "platform/ui/status_bar.h"
 
 void TCubeForm::FormKeyDown(QObject*, int& Key, TShiftState Shift)
 {
     if (!Playing) {
         // Any key ends the seeding and does nothing else.
-        Playing = true;
-        StatBar->SetSimpleText(QString());
-        PlayTime = 0.0;
-        // The clock counts from here: the seeding is not play time.
-        LastIdleTime = Now();
-        paRight->setEnabled(true);
-        paBot->setEnabled(true);
+        StopSeeding();
         return;
     }
     switch (Key) {

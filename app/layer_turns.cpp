@@ -49,14 +49,15 @@ TSpeedButton* TCubeForm::TurnButton(int turn) const
     return IsTurnNumber(turn) ? buttons[turn - kFirstTurn] : nullptr;
 }
 
-void TCubeForm::Turn(int turn, QObject* Sender)
+bool TCubeForm::Turn(int turn, QObject* Sender)
 {
-    if (!SelectSlab(turn)) return;
+    if (!SelectSlab(turn)) return false;
     const D3DVECTOR axis = AxisVector(TurnLayer(turn).Axis);
     const double angle = TurnDirection * kPi * 0.5 / Steps;
     IHandleFrame->SetRotation(ICubeCenter, axis.x, axis.y, axis.z, static_cast<D3DVALUE>(angle));
     AnimateTurn();
     if (Sender != nullptr && Sender == TurnButton(turn)) RecordMove(turn);
+    return true;
 }
 
 bool TCubeForm::SelectSlab(int turn)
@@ -120,4 +121,28 @@ void TCubeForm::PlayMove(std::intptr_t turn)
     case 9: sb9Click(this); break;
     default: break;
     }
+}
+
+void TCubeForm::ReplayMove(std::intptr_t move)
+{
+    if (move >= 0 || move < -kLastTurn) {
+        PlayMove(move);  // nothing for a number that names no turn
+        return;
+    }
+    // A move made the other way round: the same turn with the direction flipped, so that an
+    // undo (TurnDirection -1) turns it forward again.
+    const int direction = TurnDirection;
+    TurnDirection = -direction;
+    PlayMove(-move);
+    TurnDirection = direction;
+}
+
+void TCubeForm::DragTurnMade(int turn, int direction)
+{
+    if (!IsTurnNumber(turn) || (direction != 1 && direction != -1)) return;
+    const int turnDirection = TurnDirection;
+    TurnDirection = direction;
+    const bool turned = Turn(turn, this);
+    TurnDirection = turnDirection;
+    if (turned) RecordMove(direction * turn);
 }

@@ -1,5 +1,6 @@
 // The record of the player's moves and the steps back and forward through it. Every step
-// replays a move through PlayMove, which is never recorded.
+// replays a move through ReplayMove, which is never recorded. A move is a turn number, negative
+// for a turn made the other way round.
 #include "app/cube_form.h"
 
 #include "platform/ui/speed_button.h"
@@ -30,7 +31,7 @@ void TCubeForm::sbBackwardClick(QObject*)
     if (Position <= 0) return;
     TurnDirection = -1;
     --Position;
-    PlayMove(Moves[static_cast<std::size_t>(Position)]);
+    ReplayMove(Moves[static_cast<std::size_t>(Position)]);
     TurnDirection = 1;
     sbFarward->setEnabled(true);
     sbEnd->setEnabled(true);
@@ -43,9 +44,9 @@ void TCubeForm::sbBackwardClick(QObject*)
 void TCubeForm::sbFarwardClick(QObject*)
 {
     if (Position >= static_cast<int>(Moves.size())) return;
-    const std::intptr_t turn = Moves[static_cast<std::size_t>(Position)];
+    const std::intptr_t move = Moves[static_cast<std::size_t>(Position)];
     ++Position;
-    PlayMove(turn);
+    ReplayMove(move);
     sbBackward->setEnabled(true);
     sbHome->setEnabled(true);
     if (Position == static_cast<int>(Moves.size())) {

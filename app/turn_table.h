@@ -32,3 +32,14 @@ constexpr bool InLayer(const TTurnLayer& layer, float coordinate)
 {
     return coordinate > layer.Low && coordinate < layer.High;
 }
+
+// The turn that rotates, about `axis`, the layer holding `coordinate` on that axis; 0 when no
+// layer holds it (a coordinate outside the cube, or on a bound between two layers).
+constexpr int TurnOfLayer(TTurnAxis axis, float coordinate)
+{
+    for (int turn = kFirstTurn; turn <= kLastTurn; ++turn) {
+        const TTurnLayer layer = TurnLayer(turn);
+        if (layer.Axis == axis && InLayer(layer, coordinate)) return turn;
+    }
+    return 0;
+}

@@ -4,6 +4,7 @@
 #include "platform/ui/speed_button.h"
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <set>
 #include <tuple>
@@ -110,6 +111,8 @@ TEST_F(LayerTurns, NumbersOutsideOneToNineAndTurnsDuringATurnDoNothing)
 {
     const TCubiePlaces start = CubiePlaces(*Form);
     for (std::intptr_t turn : {0, -1, 10, 1000}) Form->PlayMove(turn);
+    for (std::intptr_t move : {std::intptr_t{-10}, std::intptr_t{10}, INTPTR_MIN, INTPTR_MAX})
+        Form->ReplayMove(move);
     Form->Turning = true;  // as inside the view's rendering of another turn
     StartPlay();
     Click(5);
