@@ -3,6 +3,7 @@
 
 #include "app/glyphs.h"
 #include "platform/ui/align.h"
+#include "platform/ui/device_pixels.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/speed_button.h"
@@ -38,6 +39,8 @@ TSpeedButton* MakeButton(QWidget* parent, const char* name, int left, int top, c
 
 void TCubeForm::CreateControls()
 {
+    // The buttons' pictures are drawn for the screen's pixel density.
+    const double ratio = PixelRatio(this);
     // Bottom-aligned controls stack upwards in the order they are made: the status bar lowest.
     StatBar = new TStatusBar(this);
     StatBar->setObjectName(QStringLiteral("StatBar"));
@@ -57,10 +60,10 @@ void TCubeForm::CreateControls()
     // Right-aligned panels stack leftwards: the history panel at the right edge.
     paPlay = MakePanel(paBot, "paPlay", TAlign::alRight, 104, 35);
     paPlay->SetBevelOuter(TBevelCut::bvLowered);
-    sbHome = MakeButton(paPlay, "sbHome", 2, 4, QStringLiteral("Home"), HomeGlyph());
-    sbBackward = MakeButton(paPlay, "sbBackward", 26, 4, QStringLiteral("Back One"), BackGlyph());
-    sbFarward = MakeButton(paPlay, "sbFarward", 50, 4, QStringLiteral("Farward One"), ForwardGlyph());
-    sbEnd = MakeButton(paPlay, "sbEnd", 74, 4, QStringLiteral("End"), EndGlyph());
+    sbHome = MakeButton(paPlay, "sbHome", 2, 4, QStringLiteral("Home"), HomeGlyph(ratio));
+    sbBackward = MakeButton(paPlay, "sbBackward", 26, 4, QStringLiteral("Back One"), BackGlyph(ratio));
+    sbFarward = MakeButton(paPlay, "sbFarward", 50, 4, QStringLiteral("Farward One"), ForwardGlyph(ratio));
+    sbEnd = MakeButton(paPlay, "sbEnd", 74, 4, QStringLiteral("End"), EndGlyph(ratio));
     connect(sbHome, &TSpeedButton::Click, this, &TCubeForm::sbHomeClick);
     connect(sbBackward, &TSpeedButton::Click, this, &TCubeForm::sbBackwardClick);
     connect(sbFarward, &TSpeedButton::Click, this, &TCubeForm::sbFarwardClick);
@@ -68,10 +71,10 @@ void TCubeForm::CreateControls()
 
     paSetup = MakePanel(paBot, "paSetup", TAlign::alRight, 104, 35);
     paSetup->SetBevelOuter(TBevelCut::bvLowered);
-    sbSetup = MakeButton(paSetup, "sbSetup", 8, 4, QStringLiteral("Direct3D Setup"), SetupGlyph());
+    sbSetup = MakeButton(paSetup, "sbSetup", 8, 4, QStringLiteral("Direct3D Setup"), SetupGlyph(ratio));
     connect(sbSetup, &TSpeedButton::Click, this, &TCubeForm::sbSetupClick);
     // The pause toggle has no click handler: the game loop reads its state.
-    sbPause = MakeButton(paSetup, "sbPause", 40, 4, QStringLiteral("Pause Game"), PauseGlyph());
+    sbPause = MakeButton(paSetup, "sbPause", 40, 4, QStringLiteral("Pause Game"), PauseGlyph(ratio));
     sbPause->SetGroupIndex(11);
     sbPause->SetAllowAllUp(true);
     sbPause->SetDown(true);
@@ -105,7 +108,7 @@ void TCubeForm::CreateControls()
     };
     for (const TTurnButtonPlace& place : places) {
         *place.Button = MakeButton(paRight, place.Name, 4, place.Top,
-                                   QStringLiteral("NUM %1").arg(place.Turn), TurnGlyph(place.Turn));
+                                   QStringLiteral("NUM %1").arg(place.Turn), TurnGlyph(place.Turn, ratio));
         connect(*place.Button, &TSpeedButton::Click, this, place.Click);
     }
 
