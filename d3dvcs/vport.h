@@ -42,6 +42,11 @@ public:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
     // Marks the control's area of the device to be presented at the device's next update.
     void Update();
+    // The control's bounds on the device: its rectangle in the view in physical pixels.
+    QRect DeviceBounds() const;
+    // A position in the control's logical pixels (as its mouse events give it) as the pixel of
+    // its viewport under it, for picking and other work of the 3D layer.
+    QPoint ViewportPoint(int X, int Y) const;
 
     // The owner given at construction, when it is (still) a view.
     TD3dView* OwnerView() const;
@@ -78,7 +83,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    // Gives the viewport the control's current bounds and lets the view realign and redraw.
+    // Gives the viewport the control's current bounds on the device.
+    void ConfigureViewport();
+    // Configures the viewport and lets the view realign and redraw.
     void BoundsChanged();
     bool ShouldRedraw(bool Redraw) const;
 

@@ -42,8 +42,9 @@ void TVport::Project3D(const D3DVECTOR& Point, int& x, int& y)
     int deviceY = 0;
     if (!TruncateToInt(screen.x / screen.w, deviceX) || !TruncateToInt(screen.y / screen.w, deviceY)) return;
     // Device pixels to the control's own pixels (the device covers the view from its corner).
-    x = deviceX - this->x();
-    y = deviceY - this->y();
+    const QRect bounds = DeviceBounds();
+    x = deviceX - bounds.x();
+    y = deviceY - bounds.y();
 }
 
 void TVport::MoveTo3D(const D3DVECTOR& Point)

@@ -2,6 +2,7 @@
 
 #include "platform/sys/executable_path.h"
 #include "platform/sys/screen_metrics.h"
+#include "platform/ui/device_pixels.h"
 #include "platform/ui/form.h"
 #include "platform/ui/message_box.h"
 
@@ -38,7 +39,9 @@ void TApplication::Initialize()
         if (!screen) return ScreenSize{1024, 768, 32};
         // A screen that tells no depth counts as 32 bits.
         const int depth = screen->depth() > 0 ? screen->depth() : 32;
-        return ScreenSize{screen->geometry().width(), screen->geometry().height(), depth};
+        // The screen's physical pixels, as a program that knows the pixel density sees them.
+        const QRect physical = PhysicalRect(QRect(QPoint(0, 0), screen->geometry().size()), screen->devicePixelRatio());
+        return ScreenSize{physical.width(), physical.height(), depth};
     });
     // The hooks live as long as the Qt application; a later one may be initialised anew.
     QObject::connect(qApp, &QObject::destroyed, [this] { FHandle.reset(); });

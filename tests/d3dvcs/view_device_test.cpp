@@ -158,9 +158,9 @@ TEST_F(DeviceTest, DriverWithoutDeviceShowsOneBoxAndFallsBackToTheDefault)
 
 TEST_F(DeviceTest, NoDeviceAtAllIsReportedAndLeavesTheControlsWithoutViewports)
 {
-    SetScreenSizeProvider([] { return ScreenSize{0, 0}; });  // no device can be made at that size
+    auto screen = SetScreenSizeProvider([] { return ScreenSize{0, 0}; });  // no device can be made at that size
     View->CreateDevice(nullptr);
-    SetScreenSizeProvider({});
+    SetScreenSizeProvider(std::move(screen));
 
     ASSERT_EQ(Boxes.Shown().size(), 2u);
     EXPECT_EQ(Boxes.Shown()[0].Caption, "Device error");
