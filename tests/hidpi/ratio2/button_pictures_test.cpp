@@ -1,7 +1,7 @@
 // The game form's button pictures on a screen of device pixel ratio 2: drawn at that ratio, at
 // the logical size the layout expects, with edges that step by one physical pixel.
-#include "../app/game_form_fixture.h"
-#include "edge_steps.h"
+#include "../../app/game_form_fixture.h"
+#include "../edge_steps.h"
 
 #include "app/glyphs.h"
 #include "platform/ui/speed_button.h"

@@ -1,7 +1,7 @@
 // The 3D view on a screen of device pixel ratio 2: the device covers the screen's physical
 // pixels, each viewport lies at its control's bounds in physical pixels, and mouse positions
 // reach the 3D layer in physical pixels.
-#include "../d3dvcs/view_fixture.h"
+#include "../../d3dvcs/view_fixture.h"
 
 #include "platform/rm/viewport.h"
 
