@@ -123,7 +123,11 @@ void TD3dView::changeEvent(QEvent* event)
         break;
     case QEvent::PaletteChange:
         QWidget::changeEvent(event);
-        Redraw();
+        // A system colour takes the new palette's value (ApplyColor ends with a redraw).
+        if (FColorRole)
+            ApplyColor();
+        else
+            Redraw();
         break;
     default: QWidget::changeEvent(event); break;
     }

@@ -16,10 +16,12 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 void TD3dView::Redraw()
 {
     ++FFrame;
+    ClearOverlays();
     if (IRM && IRMDevice && IScene) IRM->Tick(0.0f);
     FGDIFlipped = false;
     if (FOnRedraw) FOnRedraw(this);
@@ -28,6 +30,7 @@ void TD3dView::Redraw()
 void TD3dView::Tick()
 {
     ++FFrame;
+    ClearOverlays();
     if (IRM && IRMDevice && IScene) IRM->Tick(static_cast<D3DVALUE>(FRMTickValue));
     FGDIFlipped = false;
     if (FOnRedraw) FOnRedraw(this);
@@ -97,7 +100,7 @@ QRect TD3dView::CopyPresented(const std::uint32_t* pixels, int stride, int width
 {
     if (FPicture.size() != size()) {
         QImage resized(size(), QImage::Format_RGB32);
-        resized.fill(FColor);
+        resized.fill(Color());
         if (!FPicture.isNull() && !resized.isNull()) {
             QPainter painter(&resized);
             painter.drawImage(0, 0, FPicture);
@@ -136,21 +139,31 @@ void TD3dView::Present(const std::uint32_t* pixels, int stride, int width, int h
                        const rm::SurfaceRect& dirty)
 {
     const QRect area = CopyPresented(pixels, stride, width, height, dirty);
-    if (area.isEmpty() || FInPaint) return;  // a paint in progress shows the picture itself
-    if (FPacePresents && isVisible()) {
-        // One picture per display refresh, each shown before the next one is made; the pieces
-        // a device presents for one frame (one per viewport) are shown together. The device
-        // is inside its own update here: the paint only shows the picture.
-        if (FPacedFrame != FFrame) {
-            FPacedFrame = FFrame;
-            PacePresent();
-        }
-        FInPresent = true;
-        repaint(area);
-        FInPresent = false;
-    } else {
-        update(area);
+    // A paint in progress shows the picture itself.
+    if (!area.isEmpty() && !FInPaint) FPresented += area;
+}
+
+void TD3dView::FramePresented()
+{
+    if (FInPaint || FPresented.isEmpty()) return;
+    const QRegion region = std::exchange(FPresented, QRegion());
+    ClearOverlays();  // a frame rendered elsewhere (another retained-mode object) replaces them too
+    if (!isVisible()) return;  // the picture is shown when the view is
+    // One paint for the whole frame, so that no half-updated frame is ever on screen; on a
+    // real display at most one per display refresh, each shown before the next one is made.
+    // The device is inside its own update here: the paint only shows the picture.
+    if (FPacePresents && FPacedFrame != FFrame) {
+        FPacedFrame = FFrame;
+        PacePresent();
     }
+    FInPresent = true;
+    repaint(region);
+    FInPresent = false;
+}
+
+void TD3dView::ClearOverlays()
+{
+    for (TVport* port : Viewports()) port->ClearOverlay();
 }
 
 void TD3dView::paintEvent(QPaintEvent* event)

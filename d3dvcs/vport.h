@@ -9,6 +9,7 @@
 #include "platform/rm/rm.h"
 #include "platform/ui/key_codes.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -54,6 +55,10 @@ public:
 
     // Overlay drawing over the rendered scene, in the view's reference frame.
     TCanvas& OverlayCanvas();
+    // The transparent layer, of the control's size, that the canvas draws into; painted over
+    // the view's picture until ClearOverlay (the view shows its next frame).
+    QImage& OverlayLayer();
+    void ClearOverlay();
     // Projects a point to the control's pixel (x, y); (0, 0) when it is not visible.
     void Project3D(const D3DVECTOR& Point, int& x, int& y);
     void MoveTo3D(const D3DVECTOR& Point);
@@ -77,6 +82,7 @@ signals:
 protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -91,5 +97,6 @@ private:
 
     QPointer<QWidget> FOwner;
     std::unique_ptr<TCanvas> FCanvas;
+    QImage FOverlay;  // null while nothing is drawn
     bool FPressed = false;
 };

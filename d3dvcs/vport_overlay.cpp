@@ -4,6 +4,9 @@
 #include "d3dvcs/d3d_view.h"
 #include "d3dvcs/vport.h"
 
+#include <QPaintEvent>
+#include <QPainter>
+
 #include <cmath>
 #include <limits>
 
@@ -22,8 +25,31 @@ bool TruncateToInt(D3DVALUE value, int& result)
 TCanvas& TVport::OverlayCanvas()
 {
     if (TD3dView* view = OwnerView()) view->FlipToGDI();
-    if (!FCanvas) FCanvas = std::make_unique<TCanvas>(OwnerView(), this);
+    if (!FCanvas) FCanvas = std::make_unique<TCanvas>(this);
     return *FCanvas;
+}
+
+QImage& TVport::OverlayLayer()
+{
+    if (FOverlay.size() != size()) {
+        FOverlay = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        FOverlay.fill(Qt::transparent);
+    }
+    return FOverlay;
+}
+
+void TVport::ClearOverlay()
+{
+    if (FOverlay.isNull()) return;
+    FOverlay = QImage();
+    update();
+}
+
+void TVport::paintEvent(QPaintEvent* event)
+{
+    if (FOverlay.isNull()) return;  // the view's picture shows through
+    QPainter painter(this);
+    painter.drawImage(event->rect(), FOverlay, event->rect());
 }
 
 void TVport::Project3D(const D3DVECTOR& Point, int& x, int& y)

@@ -21,6 +21,9 @@ struct IWindowSurface {
     // refresh so that rendered frames are seen one by one.
     virtual void Present(const std::uint32_t* pixels, int stride, int width, int height,
                          const SurfaceRect& dirty) = 0;
+    // Called once after the Present calls of one device update or window paint: all they
+    // brought is one frame, to be shown at once (one piece, never half old and half new).
+    virtual void FramePresented() {}
     // Client area size in pixels.
     virtual int ClientWidth() const = 0;
     virtual int ClientHeight() const = 0;
