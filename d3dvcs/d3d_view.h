@@ -75,7 +75,8 @@ public:
 
     // The viewport controls on the view, in child order.
     std::vector<TVport*> Viewports() const;
-    // The picture shown (the device's presented pixels), view-sized; the viewport controls'
+    // The picture shown (the device's presented pixels): the view's area in physical pixels,
+    // with the view's device pixel ratio, so it reaches the screen 1:1; the viewport controls'
     // overlay layers are painted over it.
     const QImage& Picture() const { return FPicture; }
     QImage& Picture() { return FPicture; }
@@ -99,8 +100,10 @@ public:
                  const rm::SurfaceRect& dirty) override;
     // Shows what the presents of one frame brought in one paint of the view.
     void FramePresented() override;
-    int ClientWidth() const override { return width(); }
-    int ClientHeight() const override { return height(); }
+    // The window's client area in physical pixels (the device's pixels).
+    int ClientWidth() const override { return PhysicalSize().width(); }
+    int ClientHeight() const override { return PhysicalSize().height(); }
+    QSize PhysicalSize() const;
 
     // Bindings; the records belong to the caller.
     std::vector<TViewShortcut*> Shortcuts;
@@ -143,7 +146,8 @@ private:
     // The seven routed mouse messages go to the bindings and are swallowed (true); others
     // take the base class path.
     bool RouteMouse(QMouseEvent* event);
-    // Copies presented pixels into the picture; returns the part that lies in the view.
+    // Copies presented pixels into the picture; returns the part that lies in the view, in
+    // physical pixels.
     QRect CopyPresented(const std::uint32_t* pixels, int stride, int width, int height,
                         const rm::SurfaceRect& dirty);
     // Removes the overlay drawing of every viewport control (a new frame is shown).
@@ -165,7 +169,7 @@ private:
     QColor FColor;                                         // when no system colour is set
     std::optional<QPalette::ColorRole> FColorRole = QPalette::Base;  // a system colour
     QImage FPicture;
-    QRegion FPresented;  // presented since the last frame was shown
+    QRegion FPresented;  // presented since the last frame was shown, in logical pixels
     bool FHandleAllocated = false;
     bool FInPaint = false;    // Paint runs: presents only copy pixels
     bool FInPresent = false;  // a present repaints: the paint only shows the picture

@@ -5,6 +5,7 @@
 
 #include "d3dvcs/vport.h"
 #include "platform/ui/align.h"
+#include "platform/ui/device_pixels.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -95,11 +96,15 @@ void TD3dView::resizeEvent(QResizeEvent* event)
     AlignControls();
 }
 
+QSize TD3dView::PhysicalSize() const { return PhysicalRect(rect(), PixelRatio(this)).size(); }
+
 QRect TD3dView::CopyPresented(const std::uint32_t* pixels, int stride, int width, int height,
                               const rm::SurfaceRect& dirty)
 {
-    if (FPicture.size() != size()) {
-        QImage resized(size(), QImage::Format_RGB32);
+    const double ratio = PixelRatio(this);
+    if (FPicture.size() != PhysicalSize() || FPicture.devicePixelRatio() != ratio) {
+        QImage resized(PhysicalSize(), QImage::Format_RGB32);
+        resized.setDevicePixelRatio(ratio);
         resized.fill(Color());
         if (!FPicture.isNull() && !resized.isNull()) {
             QPainter painter(&resized);
@@ -140,7 +145,7 @@ void TD3dView::Present(const std::uint32_t* pixels, int stride, int width, int h
 {
     const QRect area = CopyPresented(pixels, stride, width, height, dirty);
     // A paint in progress shows the picture itself.
-    if (!area.isEmpty() && !FInPaint) FPresented += area;
+    if (!area.isEmpty() && !FInPaint) FPresented += LogicalRect(area, PixelRatio(this));
 }
 
 void TD3dView::FramePresented()
@@ -174,6 +179,9 @@ void TD3dView::paintEvent(QPaintEvent* event)
         FInPaint = false;
     }
     CopyPresented(nullptr, 0, 0, 0, {});  // keeps the picture at the view's size
+    // The picture has the view's pixel ratio: its pixels reach the screen 1:1, clipped to the
+    // area being painted.
     QPainter painter(this);
-    painter.drawImage(event->rect(), FPicture, event->rect());
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPointF(0, 0), FPicture);
 }

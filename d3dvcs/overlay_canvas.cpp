@@ -11,14 +11,21 @@ TCanvas::TCanvas(TVport* control)
 {
 }
 
+namespace {
+// A position on the canvas (the control's physical pixels, as points are projected) on the
+// overlay layer, whose painter works in logical pixels.
+QPointF OnLayer(const QImage& layer, const QPoint& at) { return QPointF(at) / layer.devicePixelRatio(); }
+}  // namespace
+
 void TCanvas::LineTo(int x, int y)
 {
     const QPoint from = FPenPos;
     FPenPos = QPoint(x, y);
     if (!FControl || FControl->OverlayLayer().isNull()) return;
-    QPainter painter(&FControl->OverlayLayer());
+    QImage& layer = FControl->OverlayLayer();
+    QPainter painter(&layer);
     painter.setPen(Pen);
-    painter.drawLine(from, FPenPos);
+    painter.drawLine(OnLayer(layer, from), OnLayer(layer, FPenPos));
     painter.end();
     FControl->update();
 }
@@ -26,12 +33,14 @@ void TCanvas::LineTo(int x, int y)
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
     if (!FControl || FControl->OverlayLayer().isNull()) return;
-    QPainter painter(&FControl->OverlayLayer());
+    QImage& layer = FControl->OverlayLayer();
+    QPainter painter(&layer);
     painter.setFont(Font);
-    const QFontMetrics metrics = painter.fontMetrics();
-    painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), Brush);
+    const QFontMetricsF metrics(painter.font(), &layer);
+    const QPointF at = OnLayer(layer, QPoint(x, y));
+    painter.fillRect(QRectF(at, QSizeF(metrics.horizontalAdvance(text), metrics.height())), Brush);
     painter.setPen(Font.Color);
-    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    painter.drawText(at + QPointF(0, metrics.ascent()), text);
     painter.end();
     FControl->update();
 }

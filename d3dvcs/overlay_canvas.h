@@ -2,6 +2,8 @@
 // A viewport control's own canvas: pen position, lines and text drawn over the rendered scene,
 // with the control's top-left corner as the origin and clipped to the control. The drawing goes
 // into the control's overlay layer, which stays on screen until the view shows its next frame.
+// Positions are the control's physical pixels, as the 3D layer projects points; pen widths and
+// fonts are scaled by the screen's pixel ratio as everywhere in the forms.
 
 #include <QBrush>
 #include <QColor>

@@ -55,11 +55,11 @@ public:
 
     // Overlay drawing over the rendered scene, in the view's reference frame.
     TCanvas& OverlayCanvas();
-    // The transparent layer, of the control's size, that the canvas draws into; painted over
-    // the view's picture until ClearOverlay (the view shows its next frame).
+    // The transparent layer, of the control's size in physical pixels, that the canvas draws
+    // into; painted over the view's picture until ClearOverlay (the view shows its next frame).
     QImage& OverlayLayer();
     void ClearOverlay();
-    // Projects a point to the control's pixel (x, y); (0, 0) when it is not visible.
+    // Projects a point to the control's physical pixel (x, y); (0, 0) when it is not visible.
     void Project3D(const D3DVECTOR& Point, int& x, int& y);
     void MoveTo3D(const D3DVECTOR& Point);
     void MoveTo3D(D3DVALUE x, D3DVALUE y, D3DVALUE z);

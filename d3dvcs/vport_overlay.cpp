@@ -3,6 +3,7 @@
 
 #include "d3dvcs/d3d_view.h"
 #include "d3dvcs/vport.h"
+#include "platform/ui/device_pixels.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -31,8 +32,12 @@ TCanvas& TVport::OverlayCanvas()
 
 QImage& TVport::OverlayLayer()
 {
-    if (FOverlay.size() != size()) {
-        FOverlay = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    // The control's physical pixels, at its pixel ratio: the layer reaches the screen 1:1.
+    const double ratio = PixelRatio(this);
+    const QSize physical = DeviceBounds().size();
+    if (FOverlay.size() != physical || FOverlay.devicePixelRatio() != ratio) {
+        FOverlay = QImage(physical, QImage::Format_ARGB32_Premultiplied);
+        FOverlay.setDevicePixelRatio(ratio);
         FOverlay.fill(Qt::transparent);
     }
     return FOverlay;
@@ -49,7 +54,8 @@ void TVport::paintEvent(QPaintEvent* event)
 {
     if (FOverlay.isNull()) return;  // the view's picture shows through
     QPainter painter(this);
-    painter.drawImage(event->rect(), FOverlay, event->rect());
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPointF(0, 0), FOverlay);
 }
 
 void TVport::Project3D(const D3DVECTOR& Point, int& x, int& y)

@@ -30,6 +30,16 @@ QRect PhysicalRect(const QRect& logical, double ratio)
     return QRect(left, top, right - left, bottom - top);
 }
 
+QRect LogicalRect(const QRect& physical, double ratio)
+{
+    if (physical.isEmpty() || !(ratio > 0.0)) return {};
+    const int left = ToInt(std::floor(physical.left() / ratio));
+    const int top = ToInt(std::floor(physical.top() / ratio));
+    const int right = ToInt(std::ceil((physical.left() + physical.width()) / ratio));
+    const int bottom = ToInt(std::ceil((physical.top() + physical.height()) / ratio));
+    return QRect(left, top, right - left, bottom - top);
+}
+
 QPoint PhysicalPoint(const QPointF& logical, double ratio)
 {
     return QPoint(ToInt(std::floor(logical.x() * ratio)), ToInt(std::floor(logical.y() * ratio)));

@@ -17,6 +17,8 @@ double PixelRatio(const QWidget* widget);
 int PhysicalEdge(int logical, double ratio);
 // A logical rectangle in physical pixels, each edge rounded as PhysicalEdge.
 QRect PhysicalRect(const QRect& logical, double ratio);
+// The smallest logical rectangle that covers a physical one (for repainting a physical area).
+QRect LogicalRect(const QRect& physical, double ratio);
 // The physical pixel under a logical position (of a mouse event, say): its coordinates scaled
 // and rounded down.
 QPoint PhysicalPoint(const QPointF& logical, double ratio);
