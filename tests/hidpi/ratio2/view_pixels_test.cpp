@@ -6,6 +6,7 @@
 #include "platform/rm/viewport.h"
 
 #include <QGuiApplication>
+#include <QPen>
 #include <QScreen>
 #include <QTest>
 
@@ -76,6 +77,31 @@ TEST_F(HighDensityView, MousePositionsReachThe3DLayerInPhysicalPixels)
     QTest::mouseClick(View.get(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
     EXPECT_EQ(press.Calls, 1);
     EXPECT_EQ(press.Message.LParam, ((kRatio * 40) << 16) | (kRatio * 30));
+}
+
+TEST_F(HighDensityView, OverlayPointsLieOnThePhysicalPixelsTheyProjectTo)
+{
+    View->Redraw();
+    ASSERT_NE(Right->IRMVport, nullptr);
+    const QPoint centre(static_cast<int>(Right->IRMVport->GetWidth()) / 2,
+                        static_cast<int>(Right->IRMVport->GetHeight()) / 2);
+    int x = -1;
+    int y = -1;
+    Right->Project3D({0.0f, 0.0f, 5.0f}, x, y);  // straight ahead of the default camera
+    EXPECT_EQ(QPoint(x, y), centre);
+
+    // A line from there to the right: on the layer at the same physical pixels, at the
+    // control's logical size.
+    Right->OverlayCanvas().Pen = QPen(Qt::red, 0);
+    Right->Line3D({0.0f, 0.0f, 5.0f}, {1.0f, 0.0f, 5.0f});
+    const QImage& layer = Right->OverlayLayer();
+    EXPECT_EQ(layer.size(), kRatio * Right->size());
+    EXPECT_EQ(layer.deviceIndependentSize(), QSizeF(Right->size()));
+    Right->Project3D({1.0f, 0.0f, 5.0f}, x, y);
+    ASSERT_GT(x, centre.x() + 10);
+    for (int column = centre.x() + 1; column < x; ++column)
+        EXPECT_EQ(layer.pixel(column, centre.y()), qRgb(255, 0, 0)) << column;
+    EXPECT_EQ(qAlpha(layer.pixel(centre.x() + 2, centre.y() + 2)), 0);
 }
 
 }  // namespace
