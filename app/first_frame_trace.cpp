@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdio>
@@ -13,7 +14,7 @@
 
 namespace {
 
-// Watches the view's paint events until one shows a drawn picture, then goes.
+// Watches the view's paint events until one shows a drawn picture on the display, then goes.
 class FirstFrameWatch final : public QObject {
 public:
     explicit FirstFrameWatch(TD3dView* view) : QObject(view), FView(view) { view->installEventFilter(this); }
@@ -21,7 +22,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == FView && event->type() == QEvent::Paint && FView->IRMDevice &&
+        if (watched == FView && event->type() == QEvent::Paint && Exposed() && FView->IRMDevice &&
             FView->IRMDevice->GetTrianglesDrawn() > 0) {
             const auto now = std::chrono::system_clock::now().time_since_epoch();
             char line[64];
@@ -34,6 +35,13 @@ protected:
     }
 
 private:
+    // Whether the window is on the display: paints before that are never seen.
+    bool Exposed() const
+    {
+        const QWindow* window = FView->window()->windowHandle();
+        return window && window->isExposed();
+    }
+
     QPointer<TD3dView> FView;
 };
 

@@ -1,8 +1,9 @@
 // The floor for the start-up benchmark: a bare Qt Widgets window of the game form's size that
 // paints its background. With ZTARN_TRACE_FIRST_FRAME set it writes the same trace line as the
-// game, "first frame <seconds since the epoch>", at its first paint.
+// game, "first frame <seconds since the epoch>", at its first paint on the display.
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdio>
@@ -14,7 +15,8 @@ class BareWindow final : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (FTraced) return;
+        const QWindow* shown = windowHandle();
+        if (FTraced || !shown || !shown->isExposed()) return;
         FTraced = true;
         const char* wanted = std::getenv("ZTARN_TRACE_FIRST_FRAME");
         if (!wanted || !*wanted) return;
