@@ -16,12 +16,13 @@ function(ztarn_library target)
   endif()
 endfunction()
 
-# ztarn_test(<name> DEPS <targets>... [GUI] [SCALE <factor>] [SOURCES <files>...])
+# ztarn_test(<name> DEPS <targets>... [GUI] [SCALE <factor>] [SCREENS <file>] [SOURCES <files>...])
 # One GoogleTest executable from every .cpp of the current tests folder (and the SOURCES given).
 # GUI tests run on Qt's offscreen platform so they need no display; with SCALE, Qt scales that
-# platform by the factor (a high-density screen) and the tests' names start with "<name>.".
+# platform by the factor (a high-density screen) and the tests' names start with "<name>.";
+# SCREENS names the offscreen platform's screen configuration (a JSON file).
 function(ztarn_test name)
-  cmake_parse_arguments(ARG "GUI" "SCALE" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "SCALE;SCREENS" "DEPS;SOURCES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -33,6 +34,9 @@ function(ztarn_test name)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/gui_test_main.cpp)
     target_link_libraries(${name} PRIVATE Qt6::Widgets)
     target_compile_definitions(${name} PRIVATE ZTARN_TEST_SCALE_FACTOR="${ARG_SCALE}")
+    if(ARG_SCREENS)
+      target_compile_definitions(${name} PRIVATE ZTARN_TEST_SCREENS="${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCREENS}")
+    endif()
     set(prefix "${name}.")
   elseif(ARG_GUI)
     target_link_libraries(${name} PRIVATE ztarn_gui_test_main)

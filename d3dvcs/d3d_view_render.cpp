@@ -87,6 +87,15 @@ bool TD3dView::event(QEvent* event)
         AlignControls();
         return true;
     }
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        // Another screen may have another pixel ratio: the viewports take their controls'
+        // bounds in its physical pixels, and the picture is made again at that ratio.
+        const bool done = QWidget::event(event);
+        for (TVport* port : Viewports()) port->SetBounds(port->x(), port->y(), port->width(), port->height());
+        Redraw();
+        update();
+        return done;
+    }
     return QWidget::event(event);
 }
 
