@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <climits>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,19 @@ TEST(PhysicalPixels, RectanglesLieWhereQtFillsThemAndNeighboursMeet)
             left += width;
         }
     }
+}
+
+TEST(PhysicalPixels, ALogicalCoverOfAPhysicalAreaRepaintsAllOfIt)
+{
+    for (double ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
+        for (const QRect& physical : {QRect(0, 0, 1, 1), QRect(3, 5, 7, 2), QRect(301, 2, 1, 450), QRect(10, 10, 64, 48)}) {
+            const QRect logical = LogicalRect(physical, ratio);
+            EXPECT_TRUE(PhysicalRect(logical, ratio).contains(physical)) << ratio;
+            // At most one logical pixel more than the area's own width and height.
+            EXPECT_LE(logical.width(), std::ceil(physical.width() / ratio) + 1) << ratio;
+            EXPECT_LE(logical.height(), std::ceil(physical.height() / ratio) + 1) << ratio;
+        }
+    EXPECT_TRUE(LogicalRect(QRect(), 2.0).isEmpty());
 }
 
 TEST(PhysicalPixels, APositionFallsInThePhysicalPixelUnderIt)
