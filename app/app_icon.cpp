@@ -46,6 +46,7 @@ QPixmap DrawCube(int size)
 QIcon MakeApplicationIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48}) icon.addPixmap(DrawCube(size));
+    // Twice and three times the 32 pixels of the About box too, for high-density screens.
+    for (int size : {16, 32, 48, 64, 96}) icon.addPixmap(DrawCube(size));
     return icon;
 }

@@ -167,6 +167,12 @@ void TCubeForm::resizeEvent(QResizeEvent* event)
     FormResize(this);
 }
 
+bool TCubeForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::ScreenChangeInternal && sbHome) DrawButtonPictures();
+    return TForm::event(event);
+}
+
 // The widest the left viewport may be: the splitter and one pixel of the right viewport stay
 // in sight.
 static int LeftPortLimit(const TCubeForm& form) { return form.paRight->x() - form.Splitter->width() - 1; }

@@ -148,9 +148,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // On another screen the buttons' pictures are drawn again for its pixel ratio.
+    bool event(QEvent* event) override;
 
 private:
     void CreateControls();                    // cube_form_layout.cpp
+    void DrawButtonPictures();                // at the form's pixel ratio; cube_form_layout.cpp
     void Build3D(const char* sceneResource);  // the 3D steps of the constructor
     bool LoadScene(const char* sceneResource);
     bool Turn(int turn, QObject* Sender);     // one quarter turn by its handler; false: none made

@@ -3,6 +3,7 @@
 
 #include "app/glyphs.h"
 #include "platform/ui/align.h"
+#include "platform/ui/device_pixels.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/speed_button.h"
@@ -21,8 +22,7 @@ TPanel* MakePanel(QWidget* parent, const char* name, TAlign align, int width, in
     return panel;
 }
 
-TSpeedButton* MakeButton(QWidget* parent, const char* name, int left, int top, const QString& hint,
-                         const QPixmap& glyph)
+TSpeedButton* MakeButton(QWidget* parent, const char* name, int left, int top, const QString& hint)
 {
     auto* button = new TSpeedButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -30,11 +30,25 @@ TSpeedButton* MakeButton(QWidget* parent, const char* name, int left, int top, c
     button->SetHint(hint);
     // A picture alone says nothing to a screen reader: the hint names the button.
     if (!hint.isEmpty()) button->setAccessibleName(hint);
-    if (!glyph.isNull()) button->SetGlyph(glyph, MakeDisabledGlyph(glyph));
     return button;
 }
 
+void SetPicture(TSpeedButton* button, const QPixmap& glyph) { button->SetGlyph(glyph, MakeDisabledGlyph(glyph)); }
+
 }  // namespace
+
+void TCubeForm::DrawButtonPictures()
+{
+    // Drawn for the screen's pixel density: as sharp as text.
+    const double ratio = PixelRatio(this);
+    SetPicture(sbHome, HomeGlyph(ratio));
+    SetPicture(sbBackward, BackGlyph(ratio));
+    SetPicture(sbFarward, ForwardGlyph(ratio));
+    SetPicture(sbEnd, EndGlyph(ratio));
+    SetPicture(sbSetup, SetupGlyph(ratio));
+    SetPicture(sbPause, PauseGlyph(ratio));
+    for (int turn = 1; turn <= 9; ++turn) SetPicture(TurnButton(turn), TurnGlyph(turn, ratio));
+}
 
 void TCubeForm::CreateControls()
 {
@@ -57,10 +71,10 @@ void TCubeForm::CreateControls()
     // Right-aligned panels stack leftwards: the history panel at the right edge.
     paPlay = MakePanel(paBot, "paPlay", TAlign::alRight, 104, 35);
     paPlay->SetBevelOuter(TBevelCut::bvLowered);
-    sbHome = MakeButton(paPlay, "sbHome", 2, 4, QStringLiteral("Home"), HomeGlyph());
-    sbBackward = MakeButton(paPlay, "sbBackward", 26, 4, QStringLiteral("Back One"), BackGlyph());
-    sbFarward = MakeButton(paPlay, "sbFarward", 50, 4, QStringLiteral("Farward One"), ForwardGlyph());
-    sbEnd = MakeButton(paPlay, "sbEnd", 74, 4, QStringLiteral("End"), EndGlyph());
+    sbHome = MakeButton(paPlay, "sbHome", 2, 4, QStringLiteral("Home"));
+    sbBackward = MakeButton(paPlay, "sbBackward", 26, 4, QStringLiteral("Back One"));
+    sbFarward = MakeButton(paPlay, "sbFarward", 50, 4, QStringLiteral("Farward One"));
+    sbEnd = MakeButton(paPlay, "sbEnd", 74, 4, QStringLiteral("End"));
     connect(sbHome, &TSpeedButton::Click, this, &TCubeForm::sbHomeClick);
     connect(sbBackward, &TSpeedButton::Click, this, &TCubeForm::sbBackwardClick);
     connect(sbFarward, &TSpeedButton::Click, this, &TCubeForm::sbFarwardClick);
@@ -68,14 +82,14 @@ void TCubeForm::CreateControls()
 
     paSetup = MakePanel(paBot, "paSetup", TAlign::alRight, 104, 35);
     paSetup->SetBevelOuter(TBevelCut::bvLowered);
-    sbSetup = MakeButton(paSetup, "sbSetup", 8, 4, QStringLiteral("Direct3D Setup"), SetupGlyph());
+    sbSetup = MakeButton(paSetup, "sbSetup", 8, 4, QStringLiteral("Direct3D Setup"));
     connect(sbSetup, &TSpeedButton::Click, this, &TCubeForm::sbSetupClick);
     // The pause toggle has no click handler: the game loop reads its state.
-    sbPause = MakeButton(paSetup, "sbPause", 40, 4, QStringLiteral("Pause Game"), PauseGlyph());
+    sbPause = MakeButton(paSetup, "sbPause", 40, 4, QStringLiteral("Pause Game"));
     sbPause->SetGroupIndex(11);
     sbPause->SetAllowAllUp(true);
     sbPause->SetDown(true);
-    sbAbout = MakeButton(paSetup, "sbAbout", 72, 4, QString(), QPixmap());
+    sbAbout = MakeButton(paSetup, "sbAbout", 72, 4, QString());
     sbAbout->SetCaption(QStringLiteral("?"));
     connect(sbAbout, &TSpeedButton::Click, this, &TCubeForm::sbAboutClick);
 
@@ -104,10 +118,11 @@ void TCubeForm::CreateControls()
         {&sb1, "sb1", 208, 1, &TCubeForm::sb1Click},
     };
     for (const TTurnButtonPlace& place : places) {
-        *place.Button = MakeButton(paRight, place.Name, 4, place.Top,
-                                   QStringLiteral("NUM %1").arg(place.Turn), TurnGlyph(place.Turn));
+        *place.Button = MakeButton(paRight, place.Name, 4, place.Top, QStringLiteral("NUM %1").arg(place.Turn));
         connect(*place.Button, &TSpeedButton::Click, this, place.Click);
     }
+
+    DrawButtonPictures();
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));

@@ -1,6 +1,7 @@
 #include "app/glyphs.h"
 
 #include "app/turn_table.h"
+#include "platform/ui/device_pixels.h"
 
 #include <QImage>
 #include <QPainter>
@@ -13,10 +14,14 @@ namespace {
 
 const QColor kInk(0, 0, 128);  // history arrows: navy
 
-// Paints on a transparent square image of `size` pixels and returns it as a pixmap.
-QPixmap Draw(int size, const std::function<void(QPainter&)>& paint)
+// Paints on a transparent square image of `size` logical pixels at the device pixel ratio
+// `ratio` (the painter works in logical pixels) and returns it as a pixmap of that ratio.
+QPixmap Draw(int size, double ratio, const std::function<void(QPainter&)>& paint)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    if (!(ratio > 0.0)) ratio = 1.0;
+    const int physical = PhysicalEdge(size, ratio);
+    QImage image(physical, physical, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
@@ -25,46 +30,51 @@ QPixmap Draw(int size, const std::function<void(QPainter&)>& paint)
     return QPixmap::fromImage(image);
 }
 
-// A filled triangle pointing left (dx = -1) or right (dx = 1), its tip at column tipX: column i
-// behind the tip covers rows 7 - i to 8 + i.
+// A filled triangle pointing left (dx = -1) or right (dx = 1), its tip at column tipX, its base
+// seven columns behind. Drawn as an outline, so it is as sharp at any pixel density; at one
+// pixel per logical pixel, column i behind the tip covers rows 7 - i to 8 + i.
 void Triangle(QPainter& painter, int tipX, int dx)
 {
-    for (int i = 0; i <= 6; ++i) painter.fillRect(tipX - dx * i, 7 - i, 1, 2 * i + 2, kInk);
+    const double tip = dx > 0 ? tipX + 1 : tipX;
+    const double base = tip - 7 * dx;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kInk);
+    painter.drawPolygon(QPolygonF({QPointF(tip, 7.5), QPointF(base, 0.5), QPointF(base, 15.5), QPointF(tip, 8.5)}));
 }
 
-void Bar(QPainter& painter, int x) { painter.fillRect(x, 2, 2, 12, kInk); }
+void Bar(QPainter& painter, int x) { painter.fillRect(QRectF(x, 2, 2, 12), kInk); }
 
 }  // namespace
 
-QPixmap HomeGlyph()
+QPixmap HomeGlyph(double ratio)
 {
-    return Draw(kGlyphSize, [](QPainter& p) {
+    return Draw(kGlyphSize, ratio, [](QPainter& p) {
         Bar(p, 3);
         Triangle(p, 6, -1);
     });
 }
 
-QPixmap BackGlyph()
+QPixmap BackGlyph(double ratio)
 {
-    return Draw(kGlyphSize, [](QPainter& p) { Triangle(p, 5, -1); });
+    return Draw(kGlyphSize, ratio, [](QPainter& p) { Triangle(p, 5, -1); });
 }
 
-QPixmap ForwardGlyph()
+QPixmap ForwardGlyph(double ratio)
 {
-    return Draw(kGlyphSize, [](QPainter& p) { Triangle(p, 10, 1); });
+    return Draw(kGlyphSize, ratio, [](QPainter& p) { Triangle(p, 10, 1); });
 }
 
-QPixmap EndGlyph()
+QPixmap EndGlyph(double ratio)
 {
-    return Draw(kGlyphSize, [](QPainter& p) {
+    return Draw(kGlyphSize, ratio, [](QPainter& p) {
         Triangle(p, 9, 1);
         Bar(p, 11);
     });
 }
 
-QPixmap SetupGlyph()
+QPixmap SetupGlyph(double ratio)
 {
-    return Draw(kGlyphSize, [](QPainter& p) {
+    return Draw(kGlyphSize, ratio, [](QPainter& p) {
         p.fillRect(1, 1, 14, 11, QColor(128, 128, 128));  // case
         p.fillRect(1, 1, 14, 1, QColor(224, 224, 224));   // lit top edge
         p.fillRect(3, 3, 10, 7, QColor(0, 0, 160));       // screen
@@ -74,9 +84,9 @@ QPixmap SetupGlyph()
     });
 }
 
-QPixmap PauseGlyph()
+QPixmap PauseGlyph(double ratio)
 {
-    return Draw(kGlyphSize, [](QPainter& p) {
+    return Draw(kGlyphSize, ratio, [](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing, true);
         const QColor body(176, 0, 0);
         p.setPen(Qt::NoPen);
@@ -140,11 +150,11 @@ std::array<TSticker, 27> VisibleStickers()
 
 }  // namespace
 
-QPixmap TurnGlyph(int turn)
+QPixmap TurnGlyph(int turn, double ratio)
 {
     if (!IsTurnNumber(turn)) return {};
     const TTurnLayer layer = TurnLayer(turn);
-    return Draw(kTurnGlyphSize, [&layer](QPainter& p) {
+    return Draw(kTurnGlyphSize, ratio, [&layer](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(QPen(Qt::black, 1));
         for (const TSticker& sticker : VisibleStickers()) {

@@ -11,13 +11,6 @@
 
 namespace {
 
-// The viewport's pixel (device pixels from its top-left corner) under a coordinate of a point
-// of its control, given in the control's own logical coordinates.
-int DevicePixel(const TVport& port, int logical)
-{
-    return static_cast<int>(std::floor(logical * port.devicePixelRatioF()));
-}
-
 // Where a point in cube centre coordinates shows in the viewport, in device pixels.
 bool OnScreen(IDirect3DRMViewport* viewport, IDirect3DRMFrame* cubeCenter, D3DVECTOR point, TScreenVector& at)
 {
@@ -43,8 +36,8 @@ bool TCubeForm::StickerAt(TVport* port, int X, int Y, TSticker& sticker)
 {
     if (!port || !port->IRMVport || !ICubeCenter) return false;
     IDirect3DRMFrame* const holders[] = {ICubeCenter, IHandleFrame};
-    return PickSticker(port->IRMVport, ICubeCenter, holders, 2, DevicePixel(*port, X), DevicePixel(*port, Y),
-                       sticker);
+    const QPoint pixel = port->ViewportPoint(X, Y);  // the viewport's own physical pixel
+    return PickSticker(port->IRMVport, ICubeCenter, holders, 2, pixel.x(), pixel.y(), sticker);
 }
 
 TDragSticker TCubeForm::SeenFrom(TVport* port, const TSticker& sticker)

@@ -2,6 +2,7 @@
 
 #include "app/app_icon.h"
 #include "app/cube_form.h"
+#include "app/first_frame_trace.h"
 #include "app/splash_form.h"
 #include "platform/ui/application.h"
 #include "platform/ui/exceptions.h"
@@ -48,6 +49,7 @@ void StartUp()
     Application->Initialize();
     Application->SetTitle(QStringLiteral("Z-Tarn"));
     Application->CreateForm(CubeForm);
+    if (CubeForm) TraceFirstFrame(CubeForm->D3dView);
     Application->CreateForm(SetupForm);
 
     SplashForm->Status->setText(QString());

@@ -16,18 +16,29 @@ function(ztarn_library target)
   endif()
 endfunction()
 
-# ztarn_test(<name> DEPS <targets>... [GUI])
-# One GoogleTest executable from every .cpp of the current tests folder. GUI tests run on
-# Qt's offscreen platform so they need no display.
+# ztarn_test(<name> DEPS <targets>... [GUI] [SCALE <factor>] [SCREENS <file>] [SOURCES <files>...])
+# One GoogleTest executable from every .cpp of the current tests folder (and the SOURCES given).
+# GUI tests run on Qt's offscreen platform so they need no display; with SCALE, Qt scales that
+# platform by the factor (a high-density screen) and the tests' names start with "<name>.";
+# SCREENS names the offscreen platform's screen configuration (a JSON file).
 function(ztarn_test name)
-  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "SCALE;SCREENS" "DEPS;SOURCES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
-  if(ARG_GUI)
+  set(prefix "")
+  if(ARG_GUI AND ARG_SCALE)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/gui_test_main.cpp)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+    target_compile_definitions(${name} PRIVATE ZTARN_TEST_SCALE_FACTOR="${ARG_SCALE}")
+    if(ARG_SCREENS)
+      target_compile_definitions(${name} PRIVATE ZTARN_TEST_SCREENS="${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCREENS}")
+    endif()
+    set(prefix "${name}.")
+  elseif(ARG_GUI)
     target_link_libraries(${name} PRIVATE ztarn_gui_test_main)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
@@ -37,5 +48,6 @@ function(ztarn_test name)
     ZTARN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${prefix}"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()

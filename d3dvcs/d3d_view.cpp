@@ -34,7 +34,6 @@ TD3dView::TD3dView(QWidget* Owner) : QWidget(Owner)
 
     FRMTickValue = 1;
     resize(200, 150);
-    FColor = palette().color(QPalette::Window);
     FPacePresents = QGuiApplication::platformName() != QLatin1String("offscreen");
 
     Direct3DRMCreate(&IRM);
@@ -142,8 +141,20 @@ void TD3dView::DeviceActivate(WORD State)
 void TD3dView::SetColor(const QColor& Value)
 {
     FColor = Value;
+    FColorRole.reset();
+    ApplyColor();
+}
+
+void TD3dView::SetColor(QPalette::ColorRole SystemColor)
+{
+    FColorRole = SystemColor;
+    ApplyColor();
+}
+
+void TD3dView::ApplyColor()
+{
     // Parts of the view that no viewport covers show the colour itself.
-    if (!FPicture.isNull()) FPicture.fill(FColor);
+    if (!FPicture.isNull()) FPicture.fill(Color());
     update();
     UpdateBackground();
 }
@@ -151,7 +162,7 @@ void TD3dView::SetColor(const QColor& Value)
 void TD3dView::UpdateBackground()
 {
     if (!IScene) return;
-    const QRgb rgb = FColor.rgb();
+    const QRgb rgb = Color().rgb();
     constexpr D3DVALUE scale = 1.0f / 255.0f;
     IScene->SetSceneBackgroundRGB(static_cast<D3DVALUE>(qRed(rgb)) * scale, static_cast<D3DVALUE>(qGreen(rgb)) * scale,
                                   static_cast<D3DVALUE>(qBlue(rgb)) * scale);

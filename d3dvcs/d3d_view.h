@@ -13,9 +13,12 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPalette>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TVport;
@@ -72,7 +75,9 @@ public:
 
     // The viewport controls on the view, in child order.
     std::vector<TVport*> Viewports() const;
-    // The picture shown (the device's presented pixels, then overlay drawing), view-sized.
+    // The picture shown (the device's presented pixels): the view's area in physical pixels,
+    // with the view's device pixel ratio, so it reaches the screen 1:1; the viewport controls'
+    // overlay layers are painted over it.
     const QImage& Picture() const { return FPicture; }
     QImage& Picture() { return FPicture; }
 
@@ -84,15 +89,21 @@ public:
     void SetRMTickValue(int Value) { FRMTickValue = Value; }
     const TNotifyEvent& OnRedraw() const { return FOnRedraw; }
     void SetOnRedraw(TNotifyEvent Value) { FOnRedraw = std::move(Value); }
-    // The view's colour, also the scene background; the default is the palette's window colour.
-    QColor Color() const { return FColor; }
+    // The view's colour, also the scene background. By default it is a system colour, the
+    // palette's window colour (Base, white in the default palette), read anew at each use.
+    QColor Color() const { return FColorRole ? palette().color(*FColorRole) : FColor; }
     void SetColor(const QColor& Value);
+    void SetColor(QPalette::ColorRole SystemColor);
 
     // rm::IWindowSurface: the device presents its pixels here.
     void Present(const std::uint32_t* pixels, int stride, int width, int height,
                  const rm::SurfaceRect& dirty) override;
-    int ClientWidth() const override { return width(); }
-    int ClientHeight() const override { return height(); }
+    // Shows what the presents of one frame brought in one paint of the view.
+    void FramePresented() override;
+    // The window's client area in physical pixels (the device's pixels).
+    int ClientWidth() const override { return PhysicalSize().width(); }
+    int ClientHeight() const override { return PhysicalSize().height(); }
+    QSize PhysicalSize() const;
 
     // Bindings; the records belong to the caller.
     std::vector<TViewShortcut*> Shortcuts;
@@ -135,9 +146,14 @@ private:
     // The seven routed mouse messages go to the bindings and are swallowed (true); others
     // take the base class path.
     bool RouteMouse(QMouseEvent* event);
-    // Copies presented pixels into the picture; returns the part that lies in the view.
+    // Copies presented pixels into the picture; returns the part that lies in the view, in
+    // physical pixels.
     QRect CopyPresented(const std::uint32_t* pixels, int stride, int width, int height,
                         const rm::SurfaceRect& dirty);
+    // Removes the overlay drawing of every viewport control (a new frame is shown).
+    void ClearOverlays();
+    // Fills the picture with the colour (the parts no viewport covers show it).
+    void ApplyColor();
     // On a real display: waits until one refresh interval has passed since the last paced
     // present (the first present of a render).
     void PacePresent();
@@ -150,8 +166,10 @@ private:
     int FRMTickValue = 1;
     TNotifyEvent FOnRedraw;
 
-    QColor FColor;
+    QColor FColor;                                         // when no system colour is set
+    std::optional<QPalette::ColorRole> FColorRole = QPalette::Base;  // a system colour
     QImage FPicture;
+    QRegion FPresented;  // presented since the last frame was shown, in logical pixels
     bool FHandleAllocated = false;
     bool FInPaint = false;    // Paint runs: presents only copy pixels
     bool FInPresent = false;  // a present repaints: the paint only shows the picture

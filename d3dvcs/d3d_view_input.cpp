@@ -6,6 +6,7 @@
 #include "d3dvcs/d3d_view.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/device_pixels.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -81,7 +82,8 @@ bool TD3dView::RouteMouse(QMouseEvent* event)
     const std::uint32_t msg = MouseMessageId(*event);
     if (!IsRoutedMouseMessage(msg)) return false;
     SetMessageKeyState(event->modifiers());
-    ShortcutsAndTick(MouseMessage(msg, *event));
+    // The bindings belong to the 3D layer: positions in physical pixels.
+    ShortcutsAndTick(MouseMessage(msg, *event, PixelRatio(this)));
     event->accept();
     return true;
 }
@@ -121,7 +123,11 @@ void TD3dView::changeEvent(QEvent* event)
         break;
     case QEvent::PaletteChange:
         QWidget::changeEvent(event);
-        Redraw();
+        // A system colour takes the new palette's value (ApplyColor ends with a redraw).
+        if (FColorRole)
+            ApplyColor();
+        else
+            Redraw();
         break;
     default: QWidget::changeEvent(event); break;
     }

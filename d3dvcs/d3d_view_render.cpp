@@ -5,6 +5,7 @@
 
 #include "d3dvcs/vport.h"
 #include "platform/ui/align.h"
+#include "platform/ui/device_pixels.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -16,10 +17,12 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 void TD3dView::Redraw()
 {
     ++FFrame;
+    ClearOverlays();
     if (IRM && IRMDevice && IScene) IRM->Tick(0.0f);
     FGDIFlipped = false;
     if (FOnRedraw) FOnRedraw(this);
@@ -28,6 +31,7 @@ void TD3dView::Redraw()
 void TD3dView::Tick()
 {
     ++FFrame;
+    ClearOverlays();
     if (IRM && IRMDevice && IScene) IRM->Tick(static_cast<D3DVALUE>(FRMTickValue));
     FGDIFlipped = false;
     if (FOnRedraw) FOnRedraw(this);
@@ -83,6 +87,15 @@ bool TD3dView::event(QEvent* event)
         AlignControls();
         return true;
     }
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        // Another screen may have another pixel ratio: the viewports take their controls'
+        // bounds in its physical pixels, and the picture is made again at that ratio.
+        const bool done = QWidget::event(event);
+        for (TVport* port : Viewports()) port->SetBounds(port->x(), port->y(), port->width(), port->height());
+        Redraw();
+        update();
+        return done;
+    }
     return QWidget::event(event);
 }
 
@@ -92,12 +105,16 @@ void TD3dView::resizeEvent(QResizeEvent* event)
     AlignControls();
 }
 
+QSize TD3dView::PhysicalSize() const { return PhysicalRect(rect(), PixelRatio(this)).size(); }
+
 QRect TD3dView::CopyPresented(const std::uint32_t* pixels, int stride, int width, int height,
                               const rm::SurfaceRect& dirty)
 {
-    if (FPicture.size() != size()) {
-        QImage resized(size(), QImage::Format_RGB32);
-        resized.fill(FColor);
+    const double ratio = PixelRatio(this);
+    if (FPicture.size() != PhysicalSize() || FPicture.devicePixelRatio() != ratio) {
+        QImage resized(PhysicalSize(), QImage::Format_RGB32);
+        resized.setDevicePixelRatio(ratio);
+        resized.fill(Color());
         if (!FPicture.isNull() && !resized.isNull()) {
             QPainter painter(&resized);
             painter.drawImage(0, 0, FPicture);
@@ -136,21 +153,31 @@ void TD3dView::Present(const std::uint32_t* pixels, int stride, int width, int h
                        const rm::SurfaceRect& dirty)
 {
     const QRect area = CopyPresented(pixels, stride, width, height, dirty);
-    if (area.isEmpty() || FInPaint) return;  // a paint in progress shows the picture itself
-    if (FPacePresents && isVisible()) {
-        // One picture per display refresh, each shown before the next one is made; the pieces
-        // a device presents for one frame (one per viewport) are shown together. The device
-        // is inside its own update here: the paint only shows the picture.
-        if (FPacedFrame != FFrame) {
-            FPacedFrame = FFrame;
-            PacePresent();
-        }
-        FInPresent = true;
-        repaint(area);
-        FInPresent = false;
-    } else {
-        update(area);
+    // A paint in progress shows the picture itself.
+    if (!area.isEmpty() && !FInPaint) FPresented += LogicalRect(area, PixelRatio(this));
+}
+
+void TD3dView::FramePresented()
+{
+    if (FInPaint || FPresented.isEmpty()) return;
+    const QRegion region = std::exchange(FPresented, QRegion());
+    ClearOverlays();  // a frame rendered elsewhere (another retained-mode object) replaces them too
+    if (!isVisible()) return;  // the picture is shown when the view is
+    // One paint for the whole frame, so that no half-updated frame is ever on screen; on a
+    // real display at most one per display refresh, each shown before the next one is made.
+    // The device is inside its own update here: the paint only shows the picture.
+    if (FPacePresents && FPacedFrame != FFrame) {
+        FPacedFrame = FFrame;
+        PacePresent();
     }
+    FInPresent = true;
+    repaint(region);
+    FInPresent = false;
+}
+
+void TD3dView::ClearOverlays()
+{
+    for (TVport* port : Viewports()) port->ClearOverlay();
 }
 
 void TD3dView::paintEvent(QPaintEvent* event)
@@ -161,6 +188,9 @@ void TD3dView::paintEvent(QPaintEvent* event)
         FInPaint = false;
     }
     CopyPresented(nullptr, 0, 0, 0, {});  // keeps the picture at the view's size
+    // The picture has the view's pixel ratio: its pixels reach the screen 1:1, clipped to the
+    // area being painted.
     QPainter painter(this);
-    painter.drawImage(event->rect(), FPicture, event->rect());
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPointF(0, 0), FPicture);
 }

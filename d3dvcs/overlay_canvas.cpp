@@ -1,46 +1,46 @@
 #include "d3dvcs/overlay_canvas.h"
 
-#include "d3dvcs/d3d_view.h"
+#include "d3dvcs/vport.h"
 
 #include <QPainter>
 
-TCanvas::TCanvas(TD3dView* view, QWidget* control) : FView(view), FControl(control) {}
+TCanvas::TCanvas(TVport* control)
+    : Font(control ? control->font() : QFont(),
+           control ? control->palette().color(QPalette::WindowText) : QColor(Qt::black)),
+      FControl(control)
+{
+}
 
 namespace {
-// The control's rectangle in the view's coordinates.
-QRect ControlArea(const TD3dView& view, const QWidget& control)
-{
-    return QRect(control.mapTo(&view, QPoint(0, 0)), control.size());
-}
+// A position on the canvas (the control's physical pixels, as points are projected) on the
+// overlay layer, whose painter works in logical pixels.
+QPointF OnLayer(const QImage& layer, const QPoint& at) { return QPointF(at) / layer.devicePixelRatio(); }
 }  // namespace
 
 void TCanvas::LineTo(int x, int y)
 {
     const QPoint from = FPenPos;
     FPenPos = QPoint(x, y);
-    if (!FView || !FControl || FView->Picture().isNull()) return;
-    const QRect area = ControlArea(*FView, *FControl);
-    QPainter painter(&FView->Picture());
-    painter.setClipRect(area);
-    painter.translate(area.topLeft());
+    if (!FControl || FControl->OverlayLayer().isNull()) return;
+    QImage& layer = FControl->OverlayLayer();
+    QPainter painter(&layer);
     painter.setPen(Pen);
-    painter.drawLine(from, FPenPos);
+    painter.drawLine(OnLayer(layer, from), OnLayer(layer, FPenPos));
     painter.end();
-    FView->update(area);
+    FControl->update();
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
-    if (!FView || !FControl || FView->Picture().isNull()) return;
-    const QRect area = ControlArea(*FView, *FControl);
-    QPainter painter(&FView->Picture());
-    painter.setClipRect(area);
-    painter.translate(area.topLeft());
+    if (!FControl || FControl->OverlayLayer().isNull()) return;
+    QImage& layer = FControl->OverlayLayer();
+    QPainter painter(&layer);
     painter.setFont(Font);
-    const QFontMetrics metrics = painter.fontMetrics();
-    painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), Brush);
-    painter.setPen(Pen);
-    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    const QFontMetricsF metrics(painter.font(), &layer);
+    const QPointF at = OnLayer(layer, QPoint(x, y));
+    painter.fillRect(QRectF(at, QSizeF(metrics.horizontalAdvance(text), metrics.height())), Brush);
+    painter.setPen(Font.Color);
+    painter.drawText(at + QPointF(0, metrics.ascent()), text);
     painter.end();
-    FView->update(area);
+    FControl->update();
 }

@@ -1,35 +1,46 @@
 #pragma once
-// A canvas over the view's picture, clipped to one viewport control and with the control's
-// top-left corner as its origin: pen position, lines and text drawn on top of the rendered scene.
+// A viewport control's own canvas: pen position, lines and text drawn over the rendered scene,
+// with the control's top-left corner as the origin and clipped to the control. The drawing goes
+// into the control's overlay layer, which stays on screen until the view shows its next frame.
+// Positions are the control's physical pixels, as the 3D layer projects points; pen widths and
+// fonts are scaled by the screen's pixel ratio as everywhere in the forms.
 
 #include <QBrush>
+#include <QColor>
 #include <QFont>
 #include <QPen>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 
-class TD3dView;
-class QWidget;
+class TVport;
+
+// A font with its colour, as a canvas holds it: text is written in Color.
+class TFont : public QFont {
+public:
+    TFont() = default;
+    TFont(const QFont& font, const QColor& color) : QFont(font), Color(color) {}
+    QColor Color{Qt::black};
+};
 
 class TCanvas {
 public:
-    // A canvas for `control` drawing into `view`'s picture; a null view draws nothing.
-    TCanvas(TD3dView* view, QWidget* control);
+    // The canvas of `control`, with the control's font and text colour; a null control draws
+    // nothing.
+    explicit TCanvas(TVport* control);
 
     QPoint PenPos() const { return FPenPos; }
     void MoveTo(int x, int y) { FPenPos = QPoint(x, y); }
     // Draws a line from the pen to (x, y) with Pen and moves the pen there.
     void LineTo(int x, int y);
-    // Writes text with its top-left corner at (x, y) with Font, on Brush.
+    // Writes text with its top-left corner at (x, y) in Font and its colour, on Brush.
     void TextOut(int x, int y, const QString& text);
 
     QPen Pen{Qt::black};
-    QFont Font;
+    TFont Font;
     QBrush Brush{Qt::white};
 
 private:
-    QPointer<TD3dView> FView;
-    QPointer<QWidget> FControl;
+    QPointer<TVport> FControl;
     QPoint FPenPos;
 };

@@ -1,5 +1,7 @@
 #include "d3dvcs/view_messages.h"
 
+#include "platform/ui/device_pixels.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -37,7 +39,7 @@ TMessage KeyMessage(const QKeyEvent& event)
     return message;
 }
 
-TMessage MouseMessage(std::uint32_t msg, const QMouseEvent& event)
+TMessage MouseMessage(std::uint32_t msg, const QMouseEvent& event, double ratio)
 {
     TMessage message;
     message.Msg = msg;
@@ -49,7 +51,7 @@ TMessage MouseMessage(std::uint32_t msg, const QMouseEvent& event)
     if (event.modifiers().testFlag(Qt::ShiftModifier)) keys |= MK_SHIFT;
     if (event.modifiers().testFlag(Qt::ControlModifier)) keys |= MK_CONTROL;
     message.WParam = keys;
-    const QPoint position = event.position().toPoint();
+    const QPoint position = PhysicalPoint(event.position(), ratio);
     message.LParam = MakeLParam(position.x(), position.y());
     return message;
 }

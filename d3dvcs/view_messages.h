@@ -58,8 +58,9 @@ void SetMessageKeyState(Qt::KeyboardModifiers modifiers);
 // Alt bit, the previous-state bit for auto-repeats and the transition bit for key-up.
 TMessage KeyMessage(const QKeyEvent& event);
 // Mouse message `msg` from a mouse event: wParam the MK_ flags of the buttons held after the
-// event and of Shift and Ctrl, lParam the position (x low word, y high word, both signed 16-bit).
-TMessage MouseMessage(std::uint32_t msg, const QMouseEvent& event);
+// event and of Shift and Ctrl, lParam the position in physical pixels at the device pixel ratio
+// `ratio` (x low word, y high word, both signed 16-bit).
+TMessage MouseMessage(std::uint32_t msg, const QMouseEvent& event, double ratio);
 // The message id of a mouse event (press, release, double click or move); 0 when it has none.
 std::uint32_t MouseMessageId(const QMouseEvent& event);
 

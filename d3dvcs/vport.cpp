@@ -1,6 +1,7 @@
 #include "d3dvcs/vport.h"
 
 #include "d3dvcs/d3d_view.h"
+#include "platform/ui/device_pixels.h"
 #include "rmkit/error_report.h"
 
 #include <QMouseEvent>
@@ -28,8 +29,10 @@ void TVport::CreateViewport(IDirect3DRM* IRM, IDirect3DRMDevice* Idevice, IDirec
 {
     if (!Idevice || !IRM || !Icamera) return;
     if (IRMVport) ReleaseViewport();  // never leak a viewport still held
-    const HRESULT hr = IRM->CreateViewport(Idevice, Icamera, static_cast<DWORD>(x()), static_cast<DWORD>(y()),
-                                           static_cast<DWORD>(width()), static_cast<DWORD>(height()), &IRMVport);
+    const QRect bounds = DeviceBounds();
+    const HRESULT hr =
+        IRM->CreateViewport(Idevice, Icamera, static_cast<DWORD>(bounds.x()), static_cast<DWORD>(bounds.y()),
+                            static_cast<DWORD>(bounds.width()), static_cast<DWORD>(bounds.height()), &IRMVport);
     if (FAILED(hr)) {
         IRMVport = nullptr;
         ReportHResult("_Vport", 14, hr, "IRM->CreateViewport(Idevice, Icamera, Left, Top, Width, Height, &IRMVport)");
@@ -97,16 +100,34 @@ void TVport::AlignCamera(IDirect3DRMFrame* Iframe, bool Redraw)
     if (SUCCEEDED(hr) && ShouldRedraw(Redraw)) OwnerView()->Redraw();
 }
 
+QRect TVport::DeviceBounds() const { return PhysicalRect(geometry(), PixelRatio(this)); }
+
+QPoint TVport::ViewportPoint(int X, int Y) const
+{
+    const QRect bounds = DeviceBounds();
+    const QPoint onDevice = PhysicalPoint(QPointF(x() + X, y() + Y), PixelRatio(this));
+    // A position on the control's last logical pixel may round past its physical edge.
+    return QPoint(std::clamp(onDevice.x() - bounds.x(), 0, std::max(0, bounds.width() - 1)),
+                  std::clamp(onDevice.y() - bounds.y(), 0, std::max(0, bounds.height() - 1)));
+}
+
+void TVport::ConfigureViewport()
+{
+    if (!IRMVport) return;
+    const QRect bounds = DeviceBounds();
+    IRMVport->Configure(bounds.x(), bounds.y(), static_cast<DWORD>(bounds.width()), static_cast<DWORD>(bounds.height()));
+}
+
 void TVport::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     setGeometry(ALeft, ATop, AWidth, AHeight);
     // A control not shown yet gets its move and resize events only when shown.
-    if (IRMVport) IRMVport->Configure(x(), y(), static_cast<DWORD>(width()), static_cast<DWORD>(height()));
+    ConfigureViewport();
 }
 
 void TVport::BoundsChanged()
 {
-    if (IRMVport) IRMVport->Configure(x(), y(), static_cast<DWORD>(width()), static_cast<DWORD>(height()));
+    ConfigureViewport();
     if (TD3dView* view = OwnerView(); view && parentWidget() == view) view->ChildBoundsChanged();
 }
 
@@ -125,10 +146,11 @@ void TVport::resizeEvent(QResizeEvent* event)
 void TVport::Update()
 {
     if (!IRMVport) return;
-    const int left = std::max(0, x());
-    const int top = std::max(0, y());
-    const int right = std::max(left, x() + width());
-    const int bottom = std::max(top, y() + height());
+    const QRect bounds = DeviceBounds();
+    const int left = std::max(0, bounds.x());
+    const int top = std::max(0, bounds.y());
+    const int right = std::max(left, bounds.x() + bounds.width());
+    const int bottom = std::max(top, bounds.y() + bounds.height());
     IRMVport->ForceUpdate(static_cast<DWORD>(left), static_cast<DWORD>(top), static_cast<DWORD>(right),
                           static_cast<DWORD>(bottom));
 }

@@ -9,6 +9,7 @@
 #include "platform/rm/rm.h"
 #include "platform/ui/key_codes.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -42,6 +43,11 @@ public:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
     // Marks the control's area of the device to be presented at the device's next update.
     void Update();
+    // The control's bounds on the device: its rectangle in the view in physical pixels.
+    QRect DeviceBounds() const;
+    // A position in the control's logical pixels (as its mouse events give it) as the pixel of
+    // its viewport under it, for picking and other work of the 3D layer.
+    QPoint ViewportPoint(int X, int Y) const;
 
     // The owner given at construction, when it is (still) a view.
     TD3dView* OwnerView() const;
@@ -49,7 +55,11 @@ public:
 
     // Overlay drawing over the rendered scene, in the view's reference frame.
     TCanvas& OverlayCanvas();
-    // Projects a point to the control's pixel (x, y); (0, 0) when it is not visible.
+    // The transparent layer, of the control's size in physical pixels, that the canvas draws
+    // into; painted over the view's picture until ClearOverlay (the view shows its next frame).
+    QImage& OverlayLayer();
+    void ClearOverlay();
+    // Projects a point to the control's physical pixel (x, y); (0, 0) when it is not visible.
     void Project3D(const D3DVECTOR& Point, int& x, int& y);
     void MoveTo3D(const D3DVECTOR& Point);
     void MoveTo3D(D3DVALUE x, D3DVALUE y, D3DVALUE z);
@@ -72,17 +82,21 @@ signals:
 protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    // Gives the viewport the control's current bounds and lets the view realign and redraw.
+    // Gives the viewport the control's current bounds on the device.
+    void ConfigureViewport();
+    // Configures the viewport and lets the view realign and redraw.
     void BoundsChanged();
     bool ShouldRedraw(bool Redraw) const;
 
     QPointer<QWidget> FOwner;
     std::unique_ptr<TCanvas> FCanvas;
+    QImage FOverlay;  // null while nothing is drawn
     bool FPressed = false;
 };

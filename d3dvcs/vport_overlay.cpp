@@ -3,6 +3,10 @@
 
 #include "d3dvcs/d3d_view.h"
 #include "d3dvcs/vport.h"
+#include "platform/ui/device_pixels.h"
+
+#include <QPaintEvent>
+#include <QPainter>
 
 #include <cmath>
 #include <limits>
@@ -22,8 +26,36 @@ bool TruncateToInt(D3DVALUE value, int& result)
 TCanvas& TVport::OverlayCanvas()
 {
     if (TD3dView* view = OwnerView()) view->FlipToGDI();
-    if (!FCanvas) FCanvas = std::make_unique<TCanvas>(OwnerView(), this);
+    if (!FCanvas) FCanvas = std::make_unique<TCanvas>(this);
     return *FCanvas;
+}
+
+QImage& TVport::OverlayLayer()
+{
+    // The control's physical pixels, at its pixel ratio: the layer reaches the screen 1:1.
+    const double ratio = PixelRatio(this);
+    const QSize physical = DeviceBounds().size();
+    if (FOverlay.size() != physical || FOverlay.devicePixelRatio() != ratio) {
+        FOverlay = QImage(physical, QImage::Format_ARGB32_Premultiplied);
+        FOverlay.setDevicePixelRatio(ratio);
+        FOverlay.fill(Qt::transparent);
+    }
+    return FOverlay;
+}
+
+void TVport::ClearOverlay()
+{
+    if (FOverlay.isNull()) return;
+    FOverlay = QImage();
+    update();
+}
+
+void TVport::paintEvent(QPaintEvent* event)
+{
+    if (FOverlay.isNull()) return;  // the view's picture shows through
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPointF(0, 0), FOverlay);
 }
 
 void TVport::Project3D(const D3DVECTOR& Point, int& x, int& y)
@@ -42,8 +74,9 @@ void TVport::Project3D(const D3DVECTOR& Point, int& x, int& y)
     int deviceY = 0;
     if (!TruncateToInt(screen.x / screen.w, deviceX) || !TruncateToInt(screen.y / screen.w, deviceY)) return;
     // Device pixels to the control's own pixels (the device covers the view from its corner).
-    x = deviceX - this->x();
-    y = deviceY - this->y();
+    const QRect bounds = DeviceBounds();
+    x = deviceX - bounds.x();
+    y = deviceY - bounds.y();
 }
 
 void TVport::MoveTo3D(const D3DVECTOR& Point)

@@ -59,8 +59,12 @@ Device::Device(IDirectDrawClipper* clipper, const DriverInfo& driver, int width,
       driver_(&driver),
       width_(width),
       height_(height),
-      color_(static_cast<std::size_t>(width) * height, 0xFF000000u),
-      depth_(static_cast<std::size_t>(width) * height, 1.0f)
+      colorPages_(static_cast<std::size_t>(width) * height * sizeof(std::uint32_t)),
+      depthPages_(static_cast<std::size_t>(width) * height * sizeof(float)),
+      color_(static_cast<std::uint32_t*>(colorPages_.data())),
+      depth_(static_cast<float*>(depthPages_.data())),
+      tileColumns_((width + kTileWidth - 1) / kTileWidth),
+      prepared_(static_cast<std::size_t>(tileColumns_) * ((height + kTileHeight - 1) / kTileHeight), false)
 {
     DeviceList().push_back(this);
 }
@@ -133,7 +137,27 @@ HRESULT Device::GetDirect3DDevice(IDirect3DDevice** device)
     return D3DRM_OK;
 }
 
-raster::RenderTarget Device::Target() { return {color_.data(), depth_.data(), width_, height_, width_}; }
+raster::RenderTarget Device::Target() { return {color_, depth_, width_, height_, width_}; }
+
+void Device::Prepare(const raster::PixelRect& rect)
+{
+    const raster::PixelRect r = raster::intersect(rect, {0, 0, width_, height_});
+    if (r.empty())
+        return;
+    const raster::RenderTarget target = Target();
+    for (int row = r.top / kTileHeight; row <= (r.bottom - 1) / kTileHeight; ++row) {
+        for (int column = r.left / kTileWidth; column <= (r.right - 1) / kTileWidth; ++column) {
+            const std::size_t tile = static_cast<std::size_t>(row) * tileColumns_ + column;
+            if (prepared_[tile])
+                continue;
+            prepared_[tile] = true;
+            const raster::PixelRect area{column * kTileWidth, row * kTileHeight, (column + 1) * kTileWidth,
+                                         (row + 1) * kTileHeight};
+            raster::clearColor(target, area, 0xFF000000u);
+            raster::clearDepth(target, area, 1.0f);
+        }
+    }
+}
 
 raster::RasterOptions Device::DrawingOptions()
 {
@@ -183,27 +207,29 @@ void Device::MarkDirty(const raster::BandRegion& area)
     dirty_.push_back(std::move(inside));
 }
 
-void Device::PresentNow(const raster::BandRegion& area)
+void Device::PresentNow(const std::vector<raster::BandRegion>& areas)
 {
     auto* clipper = dynamic_cast<Clipper*>(clipper_.get());
     HWND window = clipper ? clipper->Window() : nullptr;
-    if (!window)
+    if (!window || areas.empty())
         return;
     const raster::PixelRect shown{0, 0, std::min(width_, window->ClientWidth()), std::min(height_, window->ClientHeight())};
-    area.forEachRect([&](const raster::PixelRect& rect) {
-        raster::PixelRect r = raster::intersect(rect, shown);
-        if (!r.empty())
-            window->Present(color_.data(), width_, width_, height_, {r.left, r.top, r.right, r.bottom});
-    });
+    // Areas merged earlier may overlap; the window only copies, so an overlap costs a little time.
+    for (const raster::BandRegion& area : areas) {
+        area.forEachRect([&](const raster::PixelRect& rect) {
+            raster::PixelRect r = raster::intersect(rect, shown);
+            if (!r.empty())
+                window->Present(color_, width_, width_, height_, {r.left, r.top, r.right, r.bottom});
+        });
+    }
+    window->FramePresented();
 }
 
 HRESULT Device::Update()
 {
     for (Viewport* v : viewports_)
         v->FlushClear();
-    // Areas merged earlier may overlap; the window only copies, so an overlap costs a little time.
-    for (const raster::BandRegion& d : dirty_)
-        PresentNow(d);
+    PresentNow(dirty_);
     dirty_.clear();
     return D3DRM_OK;
 }
@@ -237,7 +263,7 @@ HRESULT WinDeviceSide::HandlePaint(HDC)
 {
     for (Viewport* v : owner_.viewports_)
         v->FlushClear();
-    owner_.PresentNow(raster::BandRegion({0, 0, owner_.width_, owner_.height_}));
+    owner_.PresentNow({raster::BandRegion({0, 0, owner_.width_, owner_.height_})});
     return D3DRM_OK;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/rm/ddraw.h"
 #include "platform/rm/device.h"
 #include "platform/rm/impl/object_impl.h"
+#include "platform/rm/impl/zero_pages.h"
 #include "platform/rm/raster/renderer.h"
 #include "platform/rm/render_scene.h"
 
@@ -89,8 +90,12 @@ public:
 
     const char* ClassName() const override { return "Device"; }
 
-    // The rendering side, used by viewports.
+    // The rendering side, used by viewports. Only prepared areas may be drawn or read.
     raster::RenderTarget Target();
+    // Gives the part of rect (device pixels) that still holds the system's zero pages the
+    // buffers' starting values (opaque black, the back plane); what was prepared before stays
+    // as it is. A device touches its memory only where viewports clear and draw.
+    void Prepare(const raster::PixelRect& rect);
     // Drawing options from the settings and the render states (after the library's values).
     raster::RasterOptions DrawingOptions();
     RenderStateTable& States() { return states_; }
@@ -107,8 +112,8 @@ public:
     // Marks pixels (clipped to the device) to be presented at the next Update.
     void MarkDirty(const raster::PixelRect& rect);
     void MarkDirty(const raster::BandRegion& area);
-    // Presents rect (device pixels) to the window now, when there is one.
-    void PresentNow(const raster::BandRegion& area);
+    // Presents the areas (device pixels) to the window now, when there is one, as one frame.
+    void PresentNow(const std::vector<raster::BandRegion>& areas);
 
     // Viewports made on this device, oldest first (no references: a viewport holds its device).
     const std::vector<Viewport*>& Viewports() const { return viewports_; }
@@ -132,8 +137,14 @@ private:
     RefPtr<IDirectDrawClipper> clipper_;
     const DriverInfo* driver_;
     int width_, height_;
-    std::vector<std::uint32_t> color_;  // width_ x height_, 0xAARRGGBB
-    std::vector<float> depth_;          // width_ x height_, 0 front .. 1 back
+    ZeroPages colorPages_, depthPages_;
+    std::uint32_t* color_;  // width_ x height_ in colorPages_, 0xAARRGGBB
+    float* depth_;          // width_ x height_ in depthPages_, 0 front .. 1 back
+    // One flag per tile of kTileWidth x kTileHeight pixels, row after row: whether the tile
+    // holds the starting values (or anything drawn since); false: still zero pages.
+    static constexpr int kTileWidth = 64, kTileHeight = 8;
+    int tileColumns_;
+    std::vector<bool> prepared_;
     D3DRMRENDERQUALITY quality_ = D3DRMRENDER_FLAT;
     DWORD shades_ = 32;
     BOOL dither_ = TRUE;

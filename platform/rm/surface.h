@@ -17,10 +17,13 @@ struct IWindowSurface {
     // top-left corner). pixels is the device's whole colour buffer, width x height pixels of
     // 0xAARRGGBB, stride pixels from one row to the next; it is only valid during the call, so
     // the window copies what it keeps. dirty lies within the buffer; parts of it beyond the
-    // window's client area are to be ignored. The window may wait here for the display's next
-    // refresh so that rendered frames are seen one by one.
+    // window's client area are to be ignored.
     virtual void Present(const std::uint32_t* pixels, int stride, int width, int height,
                          const SurfaceRect& dirty) = 0;
+    // Called once after the Present calls of one device update or window paint: all they
+    // brought is one frame, to be shown at once (one piece, never half old and half new). The
+    // window may wait here for the display's next refresh so that frames are seen one by one.
+    virtual void FramePresented() {}
     // Client area size in pixels.
     virtual int ClientWidth() const = 0;
     virtual int ClientHeight() const = 0;

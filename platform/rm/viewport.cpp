@@ -79,6 +79,15 @@ raster::ViewSetup Viewport::Setup() const
     return s;
 }
 
+void Viewport::PrepareRect()
+{
+    const raster::PixelRect rect = Rect();
+    if (rect == prepared_)
+        return;
+    device_->Prepare(rect);
+    prepared_ = rect;
+}
+
 bool Viewport::OverlapsAnother() const
 {
     for (const Viewport* other : device_->Viewports())
@@ -96,6 +105,7 @@ HRESULT Viewport::Configure(LONG x, LONG y, DWORD width, DWORD height)
         return D3DRM_OK;
     // The old place shows the background until something else draws there.
     FlushClear();
+    PrepareRect();
     raster::PixelRect old = Rect();
     raster::clearColor(device_->Target(), old, camera_->Root()->Background());
     device_->MarkDirty(old);
@@ -121,6 +131,7 @@ HRESULT Viewport::Clear()
 {
     Device& d = *device_;
     FlushClear();
+    PrepareRect();
     d.States().ApplyLibraryValues(d.CullsBackFaces());
     const D3DCOLOR background = camera_->Root()->Background() | 0xFF000000u;
     const float depth = raster::depthClearValue(d.DrawingOptions().depthFunc);
@@ -144,6 +155,7 @@ HRESULT Viewport::Render(IDirect3DRMFrame* frame)
     if (!scene)
         return D3DRMERR_BADOBJECT;
     Device& d = *device_;
+    PrepareRect();
     d.States().ApplyLibraryValues(d.CullsBackFaces());
     raster::Renderer& renderer = d.Renderer();
     const raster::ClearRequest* clear = clearPending_ ? &pendingClear_ : nullptr;

@@ -83,6 +83,8 @@ private:
 
     raster::ViewSetup Setup() const;
     bool OverlapsAnother() const;
+    // Has the device prepare the rectangle's memory before it is first cleared or drawn.
+    void PrepareRect();
 
     RefPtr<Device> device_;
     RefPtr<Frame> camera_;
@@ -104,6 +106,7 @@ private:
     bool clearPending_ = false;
     // The last frame, when it was a clear and one render: the next one redraws what changed.
     SceneMemory memory_;
+    raster::PixelRect prepared_;  // the rectangle the device last prepared for this viewport
 
     ImmediateViewport immediate_{*this};
 };

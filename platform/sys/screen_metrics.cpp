@@ -22,7 +22,10 @@ ScreenSize GetScreenSize()
     return provider ? provider() : ScreenSize{1024, 768, 32};
 }
 
-void SetScreenSizeProvider(std::function<ScreenSize()> provider) { Provider() = std::move(provider); }
+std::function<ScreenSize()> SetScreenSizeProvider(std::function<ScreenSize()> provider)
+{
+    return std::exchange(Provider(), std::move(provider));
+}
 
 std::vector<ScreenMode> GetScreenModes()
 {

@@ -1,7 +1,7 @@
 #pragma once
-// Size and colour depth of the primary screen, and the current modes of all screens. The
-// windowing layer installs providers at start-up; before that (and where the window system
-// tells no depth) a 1024 x 768 screen of 32 bits per pixel is reported.
+// Size (in physical pixels) and colour depth of the primary screen, and the current modes of all
+// screens. The windowing layer installs providers at start-up; before that (and where the window
+// system tells no depth) a 1024 x 768 screen of 32 bits per pixel is reported.
 
 #include <functional>
 #include <vector>
@@ -14,8 +14,9 @@ struct ScreenSize {
 
 ScreenSize GetScreenSize();
 
-// Replaces the provider; an empty function restores the default.
-void SetScreenSizeProvider(std::function<ScreenSize()> provider);
+// Replaces the provider (an empty function stands for the default) and returns the one it
+// replaced, so that a caller can put it back.
+std::function<ScreenSize()> SetScreenSizeProvider(std::function<ScreenSize()> provider);
 
 // The mode a screen shows now, in device pixels.
 struct ScreenMode {

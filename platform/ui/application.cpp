@@ -2,6 +2,7 @@
 
 #include "platform/sys/executable_path.h"
 #include "platform/sys/screen_metrics.h"
+#include "platform/ui/device_pixels.h"
 #include "platform/ui/form.h"
 #include "platform/ui/message_box.h"
 
@@ -39,13 +40,15 @@ void TApplication::Initialize()
     SetScreenSizeProvider([] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen) return ScreenSize{1024, 768, 32};
-        return ScreenSize{screen->geometry().width(), screen->geometry().height(), ScreenDepth(screen)};
+        // The screen's physical pixels, as a program that knows the pixel density sees them.
+        const QRect physical = PhysicalRect(QRect(QPoint(0, 0), screen->geometry().size()), screen->devicePixelRatio());
+        return ScreenSize{physical.width(), physical.height(), ScreenDepth(screen)};
     });
     SetScreenModesProvider([] {
         std::vector<ScreenMode> modes;
         const QScreen* primary = QGuiApplication::primaryScreen();
         auto add = [&modes](const QScreen* screen) {
-            const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+            const QRect pixels = PhysicalRect(QRect(QPoint(0, 0), screen->geometry().size()), screen->devicePixelRatio());
             modes.push_back({pixels.width(), pixels.height(), ScreenDepth(screen),
                              static_cast<int>(screen->refreshRate() + 0.5)});
         };

@@ -59,8 +59,10 @@ TEST_F(FormAssembly, ButtonsStandWhereTheFormPlacesThem)
     EXPECT_EQ(f.sbPause->GroupIndex(), 11);
     EXPECT_TRUE(f.sbPause->AllowAllUp());
     EXPECT_TRUE(f.sbPause->Down());
-    for (int turn = 1; turn <= 9; ++turn) EXPECT_EQ(f.TurnButton(turn)->Glyph().size(), QSize(23, 23));
-    EXPECT_EQ(f.sbHome->Glyph().size(), QSize(16, 16));
+    // Logical sizes: the pictures have as many pixels more as the screen is denser.
+    for (int turn = 1; turn <= 9; ++turn)
+        EXPECT_EQ(f.TurnButton(turn)->Glyph().deviceIndependentSize(), QSizeF(23, 23));
+    EXPECT_EQ(f.sbHome->Glyph().deviceIndependentSize(), QSizeF(16, 16));
     EXPECT_EQ(f.TurnButton(0), nullptr);
     EXPECT_EQ(f.TurnButton(10), nullptr);
 }
@@ -274,11 +276,11 @@ TEST(FormWithAFailedSetUpCall, ReportsItsLineAndComesUpWithoutAGame)
 TEST(FormWithoutDevice, ReportsItAndComesUpWithoutAGame)
 {
     // A screen of no size: the view can make no device for any driver.
-    SetScreenSizeProvider([] { return ScreenSize{0, 0}; });
+    auto screen = SetScreenSizeProvider([] { return ScreenSize{0, 0}; });
     TMessageBoxScript boxes;  // every box answered by closing it: the program goes on
     Application->OnIdle = {};
     TCubeForm form(nullptr);
-    SetScreenSizeProvider({});
+    SetScreenSizeProvider(std::move(screen));
 
     ASSERT_FALSE(boxes.Shown().empty());
     const QString last = boxes.Shown().back().Text;

@@ -1,9 +1,14 @@
 // Overlay drawing: points of the reference frame projected through a viewport onto the
-// control, with (0, 0) meaning "not visible", and lines drawn into the view's picture.
+// control, with (0, 0) meaning "not visible", and lines and text drawn on the control's own
+// canvas that stay on screen until the view shows its next frame.
 
 #include "view_fixture.h"
 
 #include <QImage>
+#include <QPixmap>
+#include <QTest>
+
+#include <cstdlib>
 
 namespace {
 
@@ -13,15 +18,28 @@ protected:
     {
         ViewFixture::SetUp();
         View->Redraw();
+        QTest::qWait(20);  // the layout requests of the set-up are done (each ends with a render)
     }
 
-    // Pixels of the picture that differ from `before` inside the control's area.
-    static int ChangedPixels(const QImage& before, const QImage& after)
+    // What the view shows on screen once the event loop has run.
+    QImage Shown()
     {
-        int changed = 0;
-        for (int y = 0; y < after.height(); ++y)
-            for (int x = 0; x < after.width(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
-        return changed;
+        QTest::qWait(20);
+        return View->grab().toImage();
+    }
+
+    // Pixels of `image` inside `area` within a small distance of one colour (text is smoothed).
+    static int CountColour(const QImage& image, const QRect& area, QColor colour)
+    {
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 60; };
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += near(c.red(), colour.red()) && near(c.green(), colour.green()) &&
+                         near(c.blue(), colour.blue());
+            }
+        return count;
     }
 };
 
@@ -57,31 +75,46 @@ TEST_F(OverlayTest, PointsOutsideTheClippingRangeProjectToZero)
     EXPECT_EQ(QPoint(x, y), QPoint(0, 0));
 }
 
-TEST_F(OverlayTest, LinesFromOrToInvisiblePointsDrawNothing)
+TEST_F(OverlayTest, LinesToInvisiblePointsDrawNothingAndVisibleOnesStayUntilTheNextRender)
 {
     Left->OverlayCanvas().Pen = QPen(Qt::magenta);
-    const QImage before = View->Picture().copy();
     Left->Line3D({0.0f, 0.0f, -5.0f}, {0.5f, 0.5f, 5.0f});  // starts behind the camera
     Left->Line3D({0.5f, 0.5f, 5.0f}, {0.0f, 0.0f, 0.5f});   // ends before the front plane
     Left->TextOut3D({0.0f, 0.0f, -5.0f}, "hidden");
-    EXPECT_EQ(ChangedPixels(before, View->Picture()), 0);
+    EXPECT_EQ(CountColour(Shown(), View->rect(), Qt::magenta), 0);
 
     Right->OverlayCanvas().Pen = QPen(Qt::magenta);
     Right->Line3D({-0.5f, -0.5f, 5.0f}, {0.5f, 0.5f, 5.0f});
-    const QImage after = View->Picture();
-    EXPECT_GT(ChangedPixels(before, after), 10);
+    // A paint of the whole view (the window was exposed) shows the device's picture again;
+    // the line stays on top of it.
+    View->update();
+    const QImage shown = Shown();
+    EXPECT_GT(CountColour(shown, Right->geometry(), Qt::magenta), 10);
+    EXPECT_EQ(CountColour(shown, Left->geometry(), Qt::magenta), 0) << "clipped to the right control";
     // Drawn inside the right control, with its corner as the origin.
     int x = 0;
     int y = 0;
     Right->Project3D({0.0f, 0.0f, 5.0f}, x, y);
-    bool magentaNearCentre = false;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            magentaNearCentre |= after.pixel(Right->x() + x + dx, y + dy) == QColor(Qt::magenta).rgb();
-    EXPECT_TRUE(magentaNearCentre);
-    for (int py = 0; py < after.height(); ++py)
-        for (int px = 0; px < Right->x(); ++px)
-            ASSERT_EQ(after.pixel(px, py), before.pixel(px, py)) << "clipped to the right control";
+    EXPECT_GT(CountColour(shown, QRect(Right->x() + x - 1, y - 1, 3, 3), Qt::magenta), 0);
+
+    View->Redraw();
+    EXPECT_EQ(CountColour(Shown(), View->rect(), Qt::magenta), 0) << "the next frame replaces it";
+}
+
+TEST_F(OverlayTest, TextIsWrittenInTheFontColourOnTheBrush)
+{
+    TCanvas& canvas = Right->OverlayCanvas();
+    EXPECT_EQ(canvas.Font.Color, Right->palette().color(QPalette::WindowText)) << "the control's own font";
+    EXPECT_EQ(QFont(canvas.Font), Right->font());
+    canvas.Font.Color = Qt::green;
+    canvas.Font.setPixelSize(16);
+    canvas.Pen = QPen(Qt::magenta);
+    canvas.Brush = QBrush(Qt::yellow);
+    Right->TextOut3D({0.0f, 0.0f, 5.0f}, "MW");
+    const QImage shown = Shown();
+    EXPECT_GT(CountColour(shown, Right->geometry(), Qt::green), 5);
+    EXPECT_GT(CountColour(shown, Right->geometry(), Qt::yellow), 20);
+    EXPECT_EQ(CountColour(shown, Right->geometry(), Qt::magenta), 0) << "not the pen";
 }
 
 // A display object that counts flips to the desktop surface and answers with `Result`.

@@ -158,9 +158,9 @@ TEST_F(DeviceTest, DriverWithoutDeviceShowsOneBoxAndFallsBackToTheDefault)
 
 TEST_F(DeviceTest, NoDeviceAtAllIsReportedAndLeavesTheControlsWithoutViewports)
 {
-    SetScreenSizeProvider([] { return ScreenSize{0, 0}; });  // no device can be made at that size
+    auto screen = SetScreenSizeProvider([] { return ScreenSize{0, 0}; });  // no device can be made at that size
     View->CreateDevice(nullptr);
-    SetScreenSizeProvider({});
+    SetScreenSizeProvider(std::move(screen));
 
     ASSERT_EQ(Boxes.Shown().size(), 2u);
     EXPECT_EQ(Boxes.Shown()[0].Caption, "Device error");
@@ -238,7 +238,7 @@ TEST(ViewWithoutWindow, HasNoDeviceAndStillFiresOnRedraw)
     EXPECT_FALSE(view.HandleAllocated());
     EXPECT_EQ(view.IRMDevice, nullptr);
     EXPECT_EQ(view.IRefFrame, view.IScene);
-    EXPECT_EQ(view.Color(), view.palette().color(QPalette::Window));
+    EXPECT_EQ(view.Color(), view.palette().color(QPalette::Base));
 }
 
 TEST_F(DeviceTest, ColourBecomesTheSceneBackground)
@@ -254,6 +254,25 @@ TEST_F(DeviceTest, ColourBecomesTheSceneBackground)
         EXPECT_EQ(View->IScene->GetSceneBackground() | 0xFF000000u, c.Expected);
         EXPECT_EQ(redraws, 1);
     }
+}
+
+TEST_F(DeviceTest, TheDefaultColourIsThePalettesWindowColourReadAtEachUse)
+{
+    const auto background = [&] { return View->IScene->GetSceneBackground() | 0xFF000000u; };
+    EXPECT_EQ(background(), View->palette().color(QPalette::Base).rgb());
+
+    QPalette palette = View->palette();
+    palette.setColor(QPalette::Base, QColor(0x10, 0x60, 0x30));
+    View->setPalette(palette);
+    EXPECT_EQ(View->Color(), QColor(0x10, 0x60, 0x30));
+    EXPECT_EQ(background(), 0xFF106030u) << "the palette change takes effect";
+
+    View->SetColor(QColor(Qt::black));  // a fixed colour no longer follows the palette
+    palette.setColor(QPalette::Base, Qt::white);
+    View->setPalette(palette);
+    EXPECT_EQ(background(), 0xFF000000u);
+    View->SetColor(QPalette::Base);
+    EXPECT_EQ(background(), 0xFFFFFFFFu);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct MemorySurface final : IWindowSurface {
     int width, height;
     std::vector<std::uint32_t> pixels;
     std::vector<SurfaceRect> presented;  // every rectangle presented, in order
+    int frames = 0;                      // FramePresented calls
 
     MemorySurface(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0) {}
     void Present(const std::uint32_t* src, int stride, int srcWidth, int srcHeight, const SurfaceRect& r) override
@@ -30,6 +31,7 @@ struct MemorySurface final : IWindowSurface {
             for (int x = std::max(0, r.left); x < std::min({r.right, width, srcWidth}); ++x)
                 pixels[static_cast<size_t>(y) * width + x] = src[static_cast<size_t>(y) * stride + x];
     }
+    void FramePresented() override { ++frames; }
     int ClientWidth() const override { return width; }
     int ClientHeight() const override { return height; }
     std::uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFFu; }
