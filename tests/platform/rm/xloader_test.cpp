@@ -187,9 +187,13 @@ constexpr XFileCase kXFiles[] = {
 
 TEST_F(XLoader, EveryCollectedFileLoadsWithItsFramesVerticesAndFaces)
 {
+    // The collected files lie beside the project, not in it: a clone of its own skips them.
+    const std::filesystem::path folder = ZTARN_SHARED_DIR "/xfiles";
+    if (!std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "no collected scene files: " << folder.lexically_normal().string() << " is absent";
     for (const XFileCase& c : kXFiles) {
         SCOPED_TRACE(c.file);
-        const std::string path = std::string(ZTARN_SHARED_DIR "/xfiles/") + c.file;
+        const std::string path = (folder / c.file).string();
         auto scene = Frame();
         ASSERT_EQ(scene->Load(const_cast<char*>(path.c_str()), nullptr, D3DRMLOAD_FROMFILE, nullptr, nullptr), S_OK);
         Counts counts;
@@ -225,8 +229,15 @@ TEST_F(XLoader, MalformedTextsFailWithBadFileAndAddNothing)
         {"negative count", "xof 0302txt 0064\nMesh { -1; }"},
         {"face index out of range", "xof 0302txt 0064\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,3;; }"},
         {"face count beyond the data", "xof 0302txt 0064\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 900;0,1,2;; }"},
-        {"material index out of range",
-         "xof 0302txt 0064\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 1;; } }"},
+        {"material count beyond the data",
+         "xof 0302txt 0064\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 4294967295; 1; 0;; } }"},
+        {"material index count beyond the data",
+         "xof 0302txt 0064\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 90000; 0;; } }"},
+        {"material index not a number",
+         "xof 0302txt 0064\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; -1;; } }"},
+        {"template GUID not hex", "xof 0302txt 0064\ntemplate T { <3D82AB43-62DA-11cf-AB39-0020AF71E43Z> DWORD x; }"},
+        {"template GUID too short", "xof 0302txt 0064\ntemplate T { <3D82AB43-62DA-11cf-AB39-0020AF71E43> }"},
+        {"template GUID without dashes", "xof 0302txt 0064\ntemplate T { <3D82AB4362DA11cfAB390020AF71E433> }"},
         {"normal index out of range",
          "xof 0302txt 0064\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 1; 3;0,0,1;; } }"},
         {"word for a number", "xof 0302txt 0064\nMesh { 1; nan;0;0;; 0;; }"},
@@ -252,6 +263,42 @@ TEST_F(XLoader, MalformedTextsFailWithBadFileAndAddNothing)
         EXPECT_TRUE(Impl(scene.get())->Visuals().empty());
         rm::RefPtr<IDirect3DRMObject> leftover;
         EXPECT_EQ(rm->GetNamedObject("A", leftover.put()), D3DRMERR_NOTFOUND);  // nothing half-made lives on
+    }
+}
+
+// Material lists as real exporters write them: the declared count does not match the
+// materials given or the indexes used. Each face gets the material its index names, or the
+// default (white) when the list has none at that index.
+TEST_F(XLoader, MaterialListsWithCountsThatDoNotMatchLoad)
+{
+    constexpr D3DCOLOR kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu, kDefault = 0xFFFFFFFFu;
+    struct Case {
+        const char* what;
+        const char* list;
+        D3DCOLOR face0, face1;
+    };
+    const Case cases[] = {
+        {"count 0, one material, index 0", "0; 2; 0, 0;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; }", kRed, kRed},
+        {"index past the materials given", "1; 2; 0, 1;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; }", kRed, kDefault},
+        {"count larger than the materials", "2; 2; 1, 0;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; }", kDefault, kRed},
+        {"count smaller than the materials",
+         "1; 2; 0, 1;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; } Material { 0;0;1;1;; 0; 0;0;0;; 0;0;0;; }", kRed, kBlue},
+        {"no materials at all", "0; 2; 3, 4294967295;;", kDefault, kDefault},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = std::string("xof 0302txt 0064\nMesh M { 4; 0;0;0;, 0;1;0;, 1;1;0;, 1;0;0;; 2; "
+                                             "3;0,1,2;, 3;0,2,3;; MeshMaterialList { ") +
+                                 c.list + " } }";
+        auto scene = Frame();
+        D3DRMLOADMEMORY memory = Memory(text);
+        ASSERT_EQ(scene->Load(&memory, nullptr, D3DRMLOAD_FROMMEMORY, nullptr, nullptr), S_OK);
+        ASSERT_EQ(Impl(scene.get())->Visuals().size(), 1u);
+        auto* mesh = rm::As<rm::MeshBuilder>(Impl(scene.get())->Visuals()[0].get());
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_EQ(mesh->Faces().size(), 2u);  // the geometry is whole
+        EXPECT_EQ(mesh->Faces()[0].color, c.face0);
+        EXPECT_EQ(mesh->Faces()[1].color, c.face1);
     }
 }
 
