@@ -9,7 +9,17 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZTARN_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZTARN_UNDER_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -300,6 +310,61 @@ TEST_F(XLoader, MaterialListsWithCountsThatDoNotMatchLoad)
         EXPECT_EQ(mesh->Faces()[0].color, c.face0);
         EXPECT_EQ(mesh->Faces()[1].color, c.face1);
     }
+}
+
+// A mesh of n vertices and n - 2 faces in a fan: an honest text of about 40 bytes a vertex.
+std::string LargeMeshText(int n)
+{
+    std::string text = "xof 0302txt 0064\nMesh Big {\n" + std::to_string(n) + ";\n";
+    for (int i = 0; i < n; ++i)
+        text += std::to_string(i % 1000) + ".5;" + std::to_string(i / 1000) + ".25;0.125;,\n";
+    text += std::to_string(n - 2) + ";\n";
+    for (int i = 1; i + 1 < n; ++i)
+        text += "3;0," + std::to_string(i) + "," + std::to_string(i + 1) + ";,\n";
+    return text + "}\n";
+}
+
+std::size_t AddressSpaceBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// Run in a child process under an address-space limit a little above what it already uses: the
+// load runs out of memory, returns E_OUTOFMEMORY instead of throwing, and adds nothing.
+TEST_F(XLoader, RunningOutOfMemoryFailsTheLoadAndLeavesTheSceneAsItWas)
+{
+#ifdef ZTARN_UNDER_ASAN
+    GTEST_SKIP() << "AddressSanitizer reserves the address space an address-space limit would bound";
+#endif
+    const std::string text = LargeMeshText(200000);
+    {
+        auto scene = Frame();
+        D3DRMLOADMEMORY memory = Memory(text);
+        ASSERT_EQ(scene->Load(&memory, nullptr, D3DRMLOAD_FROMMEMORY, nullptr, nullptr), S_OK);  // honest text
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto scene = Frame();
+        D3DRMLOADMEMORY memory = Memory(text);
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = AddressSpaceBytes() + (2u << 20);
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(10);
+        const HRESULT hr = scene->Load(&memory, nullptr, D3DRMLOAD_FROMMEMORY, nullptr, nullptr);
+        const bool untouched = Impl(scene.get())->Visuals().empty() && Impl(scene.get())->Children().empty();
+        _exit(hr == E_OUTOFMEMORY ? (untouched ? 0 : 11) : hr == S_OK ? 12 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit set, 11: the scene changed, 12: loaded anyway, 13: other result";
 }
 
 TEST_F(XLoader, SourcesAndArgumentChecks)
