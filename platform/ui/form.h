@@ -38,6 +38,11 @@ public:
     bool KeyPreview = false;
     std::function<void(QObject* Sender, int& Key, TShiftState Shift)> OnKeyDown;
 
+    // Shows the form before any message loop runs: waits, at most timeoutMs, until the window
+    // system has exposed the window, then paints it, so that its first frame on the screen is
+    // painted rather than blank. Input stays queued. False when it was not exposed in time.
+    bool ShowAndPaintNow(int timeoutMs = 300);
+
     // Shows the form modally and returns its modal result once it is closed.
     int ShowModal();
     bool Modal() const { return FModalLoop != nullptr; }
