@@ -3,12 +3,13 @@
 #   ./make.sh run     install what is missing, build, start the game
 #   ./make.sh test    install what is missing, build with sanitizers, run every test
 #   ./make.sh bench   build optimised and run the benchmarks (extra arguments go to the runner)
-#   ./make.sh fuzz [seconds]   build the scene-loader fuzzer with clang and run it
+#   ./make.sh fuzz [seconds] [fuzz_xloader|fuzz_scene_records]   build a fuzzer with clang and run it
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev
-          libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth)
+          libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation xvfb xauth
+          desktop-file-utils)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 install_missing() {
@@ -52,12 +53,18 @@ case "$cmd" in
     install_missing clang libclang-rt-14-dev
     CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZTARN_FUZZ=ON \
       -DZTARN_TESTS=OFF -DZTARN_BENCH=OFF >/dev/null
-    cmake --build build/fuzz -j "$JOBS" --target fuzz_xloader
-    mkdir -p build/fuzz/corpus
-    ./build/fuzz/fuzz/fuzz_xloader -max_total_time="${1:-60}" build/fuzz/corpus fuzz/corpus
+    target=${2:-fuzz_xloader}
+    case "$target" in
+      fuzz_xloader) seeds=fuzz/corpus dict=fuzz/xloader.dict ;;
+      fuzz_scene_records) seeds=fuzz/corpus_records dict=fuzz/scene_records.dict ;;
+      *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
+    esac
+    cmake --build build/fuzz -j "$JOBS" --target "$target"
+    mkdir -p "build/fuzz/corpus_$target"
+    "./build/fuzz/fuzz/$target" -max_total_time="${1:-60}" -dict="$dict" "build/fuzz/corpus_$target" "$seeds"
     ;;
   *)
-    echo "usage: ./make.sh run | test | bench | fuzz [seconds]" >&2
+    echo "usage: ./make.sh run | test | bench | fuzz [seconds] [target]" >&2
     exit 2
     ;;
 esac

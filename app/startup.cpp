@@ -10,8 +10,6 @@
 #include "platform/ui/qt_application.h"
 #include "setup/setup_form.h"
 
-#include <QEventLoop>
-
 #include <cstdlib>
 #include <memory>
 
@@ -40,11 +38,8 @@ void StartUp()
     Application->Own(SplashForm);
     SplashForm->ProductName->setText(QStringLiteral("Z-Tarn"));
     SplashForm->Status->setText(QStringLiteral("Initializing..."));
-    SplashForm->show();
-    SplashForm->raise();
-    // No message loop runs yet: paint now, and let no input through.
-    SplashForm->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // No message loop runs yet: paint it once the window system shows it, and let no input through.
+    SplashForm->ShowAndPaintNow();
 
     Application->Initialize();
     Application->SetTitle(QStringLiteral("Z-Tarn"));

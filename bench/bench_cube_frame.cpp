@@ -137,10 +137,17 @@ struct CubeScene {
     }
 };
 
-// The frame as the game draws it: the library redraws only where the turning layer was and is.
-// With wholeRedraw the cameras move by a hair every frame, so that every pixel is drawn again.
-void CubeFrames(benchmark::State& state, bool wholeRedraw)
+// How much of each frame is done again.
+enum class Redraw {
+    Changed,     // as the game gets it: only where the turning layer was and is
+    Moved,       // the cameras move by a hair: every triangle is drawn again, the rest stays
+    Everything,  // also both whole viewports cleared and presented, as without change tracking
+};
+
+// The frame as the game draws it, or with more done again (above).
+void CubeFrames(benchmark::State& state, Redraw redraw)
 {
+    const bool wholeRedraw = redraw != Redraw::Changed;
     const bool full = state.range(0) != 0;
     ViewportPlacement left = full ? ViewportPlacement{0, 0, 960, 1080} : ViewportPlacement{0, 0, 640, 540};
     ViewportPlacement right = full ? ViewportPlacement{960, 0, 960, 1080} : ViewportPlacement{645, 0, 640, 540};
@@ -150,12 +157,17 @@ void CubeFrames(benchmark::State& state, bool wholeRedraw)
         return;
     }
     float jiggle = 1e-4f;
+    bool odd = false;
     for (auto _ : state) {
         if (wholeRedraw) {
             jiggle = -jiggle;
             for (float c : {9.0f, -9.0f})
                 cube.cameras[c > 0 ? 0 : 1]->SetPosition(cube.scene.get(), c + jiggle, c, c);
         }
+        // A background that differs from the last frame's leaves nothing to keep: each viewport
+        // is cleared, and so presented, whole.
+        if (redraw == Redraw::Everything)
+            cube.scene->SetSceneBackground((odd = !odd) ? 0xFF000001u : 0xFF000000u);
         if (FAILED(cube.d3drm->Tick(1))) {
             state.SkipWithError("Tick failed");
             break;
@@ -169,8 +181,9 @@ void CubeFrames(benchmark::State& state, bool wholeRedraw)
         benchmark::Counter(static_cast<double>(cube.window.presented) / state.iterations());
 }
 
-void BM_CubeFrame(benchmark::State& state) { CubeFrames(state, false); }
-void BM_CubeFrameWhole(benchmark::State& state) { CubeFrames(state, true); }
+void BM_CubeFrame(benchmark::State& state) { CubeFrames(state, Redraw::Changed); }
+void BM_CubeFrameWhole(benchmark::State& state) { CubeFrames(state, Redraw::Moved); }
+void BM_CubeFrameEverything(benchmark::State& state) { CubeFrames(state, Redraw::Everything); }
 
 // The floor under BM_CubeFrame on the machine at hand: filling the two viewports' colour and
 // depth like memset and copying them to the window, with no drawing at all.
@@ -203,3 +216,4 @@ void BM_CubeFrameFloor(benchmark::State& state)
 BENCHMARK(BM_CubeFrameFloor)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CubeFrame)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CubeFrameWhole)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CubeFrameEverything)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include "platform/rm/impl/light_impl.h"
 #include "platform/rm/impl/material_impl.h"
 #include "platform/rm/impl/meshbuilder_impl.h"
+#include "platform/rm/impl/no_throw.h"
 #include "platform/rm/impl/texture_impl.h"
 #include "platform/rm/impl/wrap_impl.h"
 #include "platform/rm/render_hooks.h"
@@ -28,11 +29,15 @@ bool Finite(std::initializer_list<D3DVALUE> values)
     return true;
 }
 
-template <class T, class I>
-HRESULT HandOutNew(T* object, I** out)
+// Hands the caller the one reference of the object make() creates; E_OUTOFMEMORY, and no
+// object, when there is no memory for it.
+template <class Make, class I>
+HRESULT HandOutNew(Make make, I** out)
 {
-    *out = object;  // the new object's one reference goes to the caller
-    return S_OK;
+    return NoThrow(E_OUTOFMEMORY, [&] {
+        *out = make();
+        return S_OK;
+    });
 }
 
 // Copies an image into 0xAARRGGBB pixels; false for a layout it cannot read.
@@ -98,23 +103,27 @@ public:
         Frame* p = As<Frame>(parent);
         if (parent && !p)
             return D3DRMERR_BADOBJECT;
-        Frame* f = new Frame;
-        f->AttachTo(p);
-        return HandOutNew(f, frame);
+        return HandOutNew(
+            [&] {
+                RefPtr<Frame> f = RefPtr<Frame>::Adopt(new Frame);
+                f->AttachTo(p);
+                return f.detach();
+            },
+            frame);
     }
 
     HRESULT CreateMeshBuilder(IDirect3DRMMeshBuilder** builder) override
     {
         if (!builder)
             return D3DRMERR_BADVALUE;
-        return HandOutNew(new MeshBuilder, builder);
+        return HandOutNew([&] { return new MeshBuilder; }, builder);
     }
 
     HRESULT CreateFace(IDirect3DRMFace** face) override
     {
         if (!face)
             return D3DRMERR_BADVALUE;
-        return HandOutNew(new Face, face);
+        return HandOutNew([&] { return new Face; }, face);
     }
 
     HRESULT CreateLight(D3DRMLIGHTTYPE type, D3DCOLOR color, IDirect3DRMLight** light) override
@@ -136,7 +145,7 @@ public:
         params.red = red;
         params.green = green;
         params.blue = blue;
-        return HandOutNew(new Light(params), light);
+        return HandOutNew([&] { return new Light(params); }, light);
     }
 
     HRESULT CreateMaterial(D3DVALUE power, IDirect3DRMMaterial** material) override
@@ -146,7 +155,7 @@ public:
         *material = nullptr;
         if (!std::isfinite(power) || power < 0)
             return D3DRMERR_BADVALUE;
-        return HandOutNew(new Material(power), material);
+        return HandOutNew([&] { return new Material(power); }, material);
     }
 
     HRESULT CreateTexture(D3DRMIMAGE* image, IDirect3DRMTexture** texture) override
@@ -155,9 +164,12 @@ public:
             return D3DRMERR_BADVALUE;
         *texture = nullptr;
         std::vector<std::uint32_t> pixels;
-        if (!image || !ReadImage(*image, &pixels))
-            return D3DRMERR_BADVALUE;
-        return HandOutNew(new Texture(image->width, image->height, std::move(pixels)), texture);
+        const HRESULT read = NoThrow(E_OUTOFMEMORY, [&] {
+            return image && ReadImage(*image, &pixels) ? S_OK : D3DRMERR_BADVALUE;
+        });
+        if (FAILED(read))
+            return read;
+        return HandOutNew([&] { return new Texture(image->width, image->height, std::move(pixels)); }, texture);
     }
 
     HRESULT LoadTexture(LPCSTR fileName, IDirect3DRMTexture** texture) override
@@ -201,7 +213,7 @@ public:
         p.ov = ov;
         p.su = su;
         p.sv = sv;
-        return HandOutNew(new Wrap(p, ref), wrap);
+        return HandOutNew([&] { return new Wrap(p, ref); }, wrap);
     }
 
     HRESULT CreateDeviceFromClipper(IDirectDrawClipper* clipper, LPGUID driver, int width, int height,

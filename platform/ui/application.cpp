@@ -75,8 +75,15 @@ QString TApplication::Title() const
 
 void TApplication::SetTitle(const QString& title)
 {
+    // Not Qt's application display name: the window system would then show it after every
+    // other window's caption.
     FTitle = title;
-    if (qApp) QApplication::setApplicationDisplayName(title);
+}
+
+void TApplication::SetIcon(const QIcon& icon)
+{
+    FIcon = icon;
+    if (qApp) QApplication::setWindowIcon(icon);
 }
 
 void TApplication::Adopt(TForm* form, std::function<void()> clearReference, bool mayBeMain)

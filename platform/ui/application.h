@@ -26,11 +26,13 @@ public:
     // again is harmless.
     void Initialize();
 
-    // The title defaults to the executable's name until it is set.
+    // The title defaults to the executable's name until it is set. It is the application's
+    // own (message boxes, About); window captions stay exactly as their forms give them.
     QString Title() const;
     void SetTitle(const QString& title);
+    // The icon every window of the application carries.
     QIcon Icon() const { return FIcon; }
-    void SetIcon(const QIcon& icon) { FIcon = icon; }
+    void SetIcon(const QIcon& icon);
 
     // Creates a form owned by the application and stores it in `reference`; the first form
     // created this way becomes the main form.

@@ -3,5 +3,5 @@
 
 #include <QFont>
 
-// `family` first, then the nearest sans-serif faces installed here.
+// `family` first, then a sans-serif face of the same widths (Liberation Sans), then others.
 QFont MakeFont(const QString& family, int height, bool bold = false, bool italic = false);

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThread>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QScreen>
 
@@ -44,6 +47,22 @@ void TForm::showEvent(QShowEvent* event)
 {
     if (FScreenCenter && !event->spontaneous()) CentreOnScreen();
     QWidget::showEvent(event);
+}
+
+bool TForm::ShowAndPaintNow(int timeoutMs)
+{
+    show();
+    raise();
+    QElapsedTimer clock;
+    clock.start();
+    const auto exposed = [this] { return windowHandle() && windowHandle()->isExposed(); };
+    while (!exposed() && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!exposed()) QThread::msleep(2);
+    }
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return exposed();
 }
 
 int TForm::ShowModal()

@@ -43,6 +43,11 @@ public:
     // Raised when the form is hidden, for example when a modal showing ends.
     std::function<void(QObject* Sender)> OnHide;
 
+    // Shows the form before any message loop runs: waits, at most timeoutMs, until the window
+    // system has exposed the window, then paints it, so that its first frame on the screen is
+    // painted rather than blank. Input stays queued. False when it was not exposed in time.
+    bool ShowAndPaintNow(int timeoutMs = 300);
+
     // Shows the form modally and returns its modal result once it is closed.
     int ShowModal();
     bool Modal() const { return FModalLoop != nullptr; }

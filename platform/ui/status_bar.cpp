@@ -79,20 +79,26 @@ QRect TStatusBar::PanelRect(int index) const
     return {left, 2, w, std::max(0, height() - 2)};
 }
 
+QRect TStatusBar::PanelTextRect(int index) const
+{
+    if (FSimplePanel) return index == 0 ? rect().adjusted(3, 2, -3, 0) : QRect();
+    const int bevel = Panel(index).Bevel == TBevelCut::bvNone ? 0 : 1;
+    return PanelRect(index).adjusted(bevel + 2, bevel, -bevel - 1, -bevel);
+}
+
 void TStatusBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    constexpr int kTextFlags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine;
     painter.setPen(palette().color(QPalette::WindowText));
     if (FSimplePanel) {
-        painter.drawText(rect().adjusted(3, 2, -3, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                         FSimpleText);
+        painter.drawText(PanelTextRect(0), kTextFlags, FSimpleText);
         return;
     }
     for (int i = 0; i < PanelCount(); ++i) {
         const auto& panel = FPanels[static_cast<std::size_t>(i)];
-        const QRect inner = DrawBevel(painter, PanelRect(i), panel.Bevel, palette());
+        DrawBevel(painter, PanelRect(i), panel.Bevel, palette());
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(inner.adjusted(2, 0, -1, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                         panel.Text);
+        painter.drawText(PanelTextRect(i), kTextFlags, panel.Text);
     }
 }

@@ -38,6 +38,8 @@ public:
     std::vector<QString> VisibleTexts() const;
     // The rectangle of panel `index` (the last panel stretches to the right edge).
     QRect PanelRect(int index) const;
+    // Where the text of panel `index` (of the simple text: index 0) is drawn, inside the bevel.
+    QRect PanelTextRect(int index) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 // cube, the splitter and resize limits, failures of the set-up calls, destruction.
 #include "game_form_fixture.h"
 
+#include "app/game_clock.h"
 #include "d3dvcs/vport.h"
 #include "platform/sys/resources.h"
 #include "platform/sys/screen_metrics.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/speed_button.h"
 #include "platform/ui/status_bar.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QTimer>
 
 #include <string>
@@ -111,6 +114,29 @@ TEST_F(FormAssembly, PanelsAndStatusBarFollowTheLayout)
     EXPECT_EQ(f.StatBar->SimpleText(), "Seeding... press any key to stop");
     EXPECT_FALSE(f.Playing);
     EXPECT_TRUE(Application->OnIdle == TIdleEvent::Bind(Form.get(), &TCubeForm::GameIdle));
+}
+
+// Texts in the font really used: a face wider than the layout was drawn for cuts "Steps Done"
+// off in its 65-pixel panel. Values are the widest the game writes there.
+TEST_F(FormAssembly, CaptionsFitTheirControlsInTheFontUsed)
+{
+    TCubeForm& f = *Form;
+    EXPECT_EQ(QFontInfo(f.StatBar->font()).family(), "Liberation Sans");
+    const QFontMetrics bar(f.StatBar->font());
+    const QString shown[] = {"Step", "99999", "Steps Done", "99999", "Time", FormatTimeOfDay(0.9999), ""};
+    f.StatBar->SetSimplePanel(false);
+    for (int i = 0; i < 7; ++i) {
+        f.StatBar->SetPanelText(i, shown[i]);
+        EXPECT_LE(bar.horizontalAdvance(shown[i]), f.StatBar->PanelTextRect(i).width()) << shown[i].toStdString();
+        EXPECT_GE(f.StatBar->PanelTextRect(i).height(), bar.height() - 2) << i;
+    }
+    f.StatBar->SetSimplePanel(true);
+    EXPECT_LE(bar.horizontalAdvance(f.StatBar->SimpleText()), f.StatBar->PanelTextRect(0).width());
+
+    const QFontMetrics big(f.paStartNew->font());
+    EXPECT_LE(big.horizontalAdvance(f.paStartNew->Caption()), f.paStartNew->contentsRect().width() - 2);
+    const QFontMetrics small(f.sbAbout->font());
+    EXPECT_LE(small.horizontalAdvance(f.sbAbout->text()), f.sbAbout->width() - 4);
 }
 
 TEST_F(FormAssembly, ViewHoldsTwoOrthographicViewportsWithTheirCameras)

@@ -4,6 +4,7 @@
 
 #include "platform/rm/impl/frame_impl.h"
 #include "platform/rm/impl/meshbuilder_impl.h"
+#include "platform/rm/impl/no_throw.h"
 #include "platform/rm/xfile/parser.h"
 #include "platform/sys/resources.h"
 
@@ -93,9 +94,7 @@ bool KindWanted(const LoadRequest& request, const IID& kind)
     return false;
 }
 
-}  // namespace
-
-HRESULT LoadScene(const LoadRequest& request, const LoadTarget& target)
+HRESULT LoadSceneOrThrow(const LoadRequest& request, const LoadTarget& target)
 {
     xfile::ParseResult parsed;
     HRESULT hr = Parse(request, &parsed);
@@ -136,8 +135,6 @@ HRESULT LoadScene(const LoadRequest& request, const LoadTarget& target)
     return S_OK;
 }
 
-namespace {
-
 // The first mesh of a frame's tree, depth first.
 MeshBuilder* FirstMesh(Frame& frame)
 {
@@ -150,9 +147,7 @@ MeshBuilder* FirstMesh(Frame& frame)
     return nullptr;
 }
 
-}  // namespace
-
-HRESULT LoadMesh(const LoadRequest& request, MeshBuilder& builder)
+HRESULT LoadMeshOrThrow(const LoadRequest& request, MeshBuilder& builder)
 {
     xfile::ParseResult parsed;
     HRESULT hr = Parse(request, &parsed);
@@ -171,6 +166,20 @@ HRESULT LoadMesh(const LoadRequest& request, MeshBuilder& builder)
         return S_OK;
     }
     return D3DRMERR_NOTFOUND;
+}
+
+}  // namespace
+
+// The text is parsed whole before anything is added to the target, so a load that runs out of
+// memory while reading leaves the target as it was.
+HRESULT LoadScene(const LoadRequest& request, const LoadTarget& target)
+{
+    return NoThrow(D3DRMERR_BADFILE, [&] { return LoadSceneOrThrow(request, target); });
+}
+
+HRESULT LoadMesh(const LoadRequest& request, MeshBuilder& builder)
+{
+    return NoThrow(D3DRMERR_BADFILE, [&] { return LoadMeshOrThrow(request, builder); });
 }
 
 }  // namespace rm

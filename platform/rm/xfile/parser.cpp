@@ -2,6 +2,7 @@
 
 #include "platform/rm/texture_file.h"
 #include "platform/rm/xfile/lexer.h"
+#include "platform/sys/guid.h"
 
 #include <charconv>
 #include <cmath>
@@ -18,12 +19,25 @@ bool Is(std::string_view a, std::string_view b)
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// Limit of ReadIndex for indexes that are checked later, when what they point at is known.
+constexpr std::size_t kAnyIndex = std::size_t{1} << 32;
+
 bool IsDigits(std::string_view s)
 {
     for (char c : s)
         if (c < '0' || c > '9')
             return false;
     return true;
+}
+
+// The text between < and >, blanks around it allowed: 8-4-4-4-12 hex digits.
+bool WellFormedGuid(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return StringToGuid("{" + std::string(text) + "}").has_value();
 }
 
 // A material as faces use it: diffuse colour on the face, the rest in the material object.
@@ -445,6 +459,9 @@ bool Parser::ParseVertexColors(MeshData& mesh)
                     [](std::string_view) { return true; });
 }
 
+// Exporters write material counts smaller than the materials that follow or than the indexes
+// the faces use. The materials actually given are taken, and a face whose index has none keeps
+// the default material (Build); the counts still bound what is read.
 bool Parser::ParseMaterialList(MeshData& mesh)
 {
     DWORD materialCount = 0, indexCount = 0;
@@ -452,7 +469,7 @@ bool Parser::ParseMaterialList(MeshData& mesh)
         return false;
     mesh.faceMaterials.resize(indexCount);
     for (DWORD& m : mesh.faceMaterials)
-        if (!ReadIndex(&m, materialCount))
+        if (!ReadIndex(&m, kAnyIndex))
             return false;
     mesh.materials.clear();
     return Children(
@@ -623,6 +640,8 @@ bool Parser::Run()
             Token name = Take();
             if (name.kind != TokenKind::Name || Take().kind != TokenKind::OpenBrace)
                 return Fail("malformed template");
+            if (Peek().kind == TokenKind::Guid && !WellFormedGuid(Take().text))
+                return Fail("malformed template GUID");
             if (!SkipBody())
                 return false;
             continue;

@@ -2,7 +2,8 @@
 // The X-format text grammar, as read here:
 //
 //   file      := "xof " 4 digits "txt " 4 digits  { template | object }
-//   template  := "template" name "{" ... "}"                  (declaration: skipped whole)
+//   template  := "template" name "{" [<guid>] ... "}"         (declaration: skipped whole;
+//                                                              a malformed GUID is refused)
 //   object    := identifier [name] "{" [<guid>] body "}"
 //   reference := "{" name [<guid>] "}"  |  "{" <guid> "}"
 //
@@ -19,7 +20,8 @@
 //
 // Limits that keep hostile text harmless: frames nest at most kMaxFrameDepth deep; every
 // count is checked against the bytes left before anything is allocated for it; indexes are
-// checked against their lists; non-finite numbers are refused.
+// checked against their lists; non-finite numbers are refused. A face's material index is
+// the exception: one without a material in the list gives the face the default material.
 
 #include "platform/rm/impl/frame_impl.h"
 #include "platform/rm/impl/meshbuilder_impl.h"

@@ -9,7 +9,17 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZTARN_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZTARN_UNDER_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -187,9 +197,13 @@ constexpr XFileCase kXFiles[] = {
 
 TEST_F(XLoader, EveryCollectedFileLoadsWithItsFramesVerticesAndFaces)
 {
+    // The collected files lie beside the project, not in it: a clone of its own skips them.
+    const std::filesystem::path folder = ZTARN_SHARED_DIR "/xfiles";
+    if (!std::filesystem::is_directory(folder))
+        GTEST_SKIP() << "no collected scene files: " << folder.lexically_normal().string() << " is absent";
     for (const XFileCase& c : kXFiles) {
         SCOPED_TRACE(c.file);
-        const std::string path = std::string(ZTARN_SHARED_DIR "/xfiles/") + c.file;
+        const std::string path = (folder / c.file).string();
         auto scene = Frame();
         ASSERT_EQ(scene->Load(const_cast<char*>(path.c_str()), nullptr, D3DRMLOAD_FROMFILE, nullptr, nullptr), S_OK);
         Counts counts;
@@ -225,8 +239,15 @@ TEST_F(XLoader, MalformedTextsFailWithBadFileAndAddNothing)
         {"negative count", "xof 0302txt 0064\nMesh { -1; }"},
         {"face index out of range", "xof 0302txt 0064\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,3;; }"},
         {"face count beyond the data", "xof 0302txt 0064\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 900;0,1,2;; }"},
-        {"material index out of range",
-         "xof 0302txt 0064\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 1;; } }"},
+        {"material count beyond the data",
+         "xof 0302txt 0064\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 4294967295; 1; 0;; } }"},
+        {"material index count beyond the data",
+         "xof 0302txt 0064\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 90000; 0;; } }"},
+        {"material index not a number",
+         "xof 0302txt 0064\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; -1;; } }"},
+        {"template GUID not hex", "xof 0302txt 0064\ntemplate T { <3D82AB43-62DA-11cf-AB39-0020AF71E43Z> DWORD x; }"},
+        {"template GUID too short", "xof 0302txt 0064\ntemplate T { <3D82AB43-62DA-11cf-AB39-0020AF71E43> }"},
+        {"template GUID without dashes", "xof 0302txt 0064\ntemplate T { <3D82AB4362DA11cfAB390020AF71E433> }"},
         {"normal index out of range",
          "xof 0302txt 0064\nMesh { 3; 0;0;0;,1;0;0;,0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 1; 3;0,0,1;; } }"},
         {"word for a number", "xof 0302txt 0064\nMesh { 1; nan;0;0;; 0;; }"},
@@ -253,6 +274,97 @@ TEST_F(XLoader, MalformedTextsFailWithBadFileAndAddNothing)
         rm::RefPtr<IDirect3DRMObject> leftover;
         EXPECT_EQ(rm->GetNamedObject("A", leftover.put()), D3DRMERR_NOTFOUND);  // nothing half-made lives on
     }
+}
+
+// Material lists as real exporters write them: the declared count does not match the
+// materials given or the indexes used. Each face gets the material its index names, or the
+// default (white) when the list has none at that index.
+TEST_F(XLoader, MaterialListsWithCountsThatDoNotMatchLoad)
+{
+    constexpr D3DCOLOR kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu, kDefault = 0xFFFFFFFFu;
+    struct Case {
+        const char* what;
+        const char* list;
+        D3DCOLOR face0, face1;
+    };
+    const Case cases[] = {
+        {"count 0, one material, index 0", "0; 2; 0, 0;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; }", kRed, kRed},
+        {"index past the materials given", "1; 2; 0, 1;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; }", kRed, kDefault},
+        {"count larger than the materials", "2; 2; 1, 0;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; }", kDefault, kRed},
+        {"count smaller than the materials",
+         "1; 2; 0, 1;; Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; } Material { 0;0;1;1;; 0; 0;0;0;; 0;0;0;; }", kRed, kBlue},
+        {"no materials at all", "0; 2; 3, 4294967295;;", kDefault, kDefault},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = std::string("xof 0302txt 0064\nMesh M { 4; 0;0;0;, 0;1;0;, 1;1;0;, 1;0;0;; 2; "
+                                             "3;0,1,2;, 3;0,2,3;; MeshMaterialList { ") +
+                                 c.list + " } }";
+        auto scene = Frame();
+        D3DRMLOADMEMORY memory = Memory(text);
+        ASSERT_EQ(scene->Load(&memory, nullptr, D3DRMLOAD_FROMMEMORY, nullptr, nullptr), S_OK);
+        ASSERT_EQ(Impl(scene.get())->Visuals().size(), 1u);
+        auto* mesh = rm::As<rm::MeshBuilder>(Impl(scene.get())->Visuals()[0].get());
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_EQ(mesh->Faces().size(), 2u);  // the geometry is whole
+        EXPECT_EQ(mesh->Faces()[0].color, c.face0);
+        EXPECT_EQ(mesh->Faces()[1].color, c.face1);
+    }
+}
+
+// A mesh of n vertices and n - 2 faces in a fan: an honest text of about 40 bytes a vertex.
+std::string LargeMeshText(int n)
+{
+    std::string text = "xof 0302txt 0064\nMesh Big {\n" + std::to_string(n) + ";\n";
+    for (int i = 0; i < n; ++i)
+        text += std::to_string(i % 1000) + ".5;" + std::to_string(i / 1000) + ".25;0.125;,\n";
+    text += std::to_string(n - 2) + ";\n";
+    for (int i = 1; i + 1 < n; ++i)
+        text += "3;0," + std::to_string(i) + "," + std::to_string(i + 1) + ";,\n";
+    return text + "}\n";
+}
+
+std::size_t AddressSpaceBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// Run in a child process under an address-space limit a little above what it already uses: the
+// load runs out of memory, returns E_OUTOFMEMORY instead of throwing, and adds nothing.
+TEST_F(XLoader, RunningOutOfMemoryFailsTheLoadAndLeavesTheSceneAsItWas)
+{
+#ifdef ZTARN_UNDER_ASAN
+    GTEST_SKIP() << "AddressSanitizer reserves the address space an address-space limit would bound";
+#endif
+    const std::string text = LargeMeshText(200000);
+    {
+        auto scene = Frame();
+        D3DRMLOADMEMORY memory = Memory(text);
+        ASSERT_EQ(scene->Load(&memory, nullptr, D3DRMLOAD_FROMMEMORY, nullptr, nullptr), S_OK);  // honest text
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto scene = Frame();
+        D3DRMLOADMEMORY memory = Memory(text);
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = AddressSpaceBytes() + (2u << 20);
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(10);
+        const HRESULT hr = scene->Load(&memory, nullptr, D3DRMLOAD_FROMMEMORY, nullptr, nullptr);
+        const bool untouched = Impl(scene.get())->Visuals().empty() && Impl(scene.get())->Children().empty();
+        _exit(hr == E_OUTOFMEMORY ? (untouched ? 0 : 11) : hr == S_OK ? 12 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit set, 11: the scene changed, 12: loaded anyway, 13: other result";
 }
 
 TEST_F(XLoader, SourcesAndArgumentChecks)

@@ -5,10 +5,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +98,22 @@ TEST(IdleEvent, BindingsCompareByObjectAndMethod)
     EXPECT_FALSE(TIdleEvent::Bind(&a, &Owner::Idle) == TIdleEvent::Bind(&b, &Owner::Idle));
     EXPECT_FALSE(TIdleEvent::Bind(&a, &Owner::Idle) == TIdleEvent::Bind(&a, &Owner::Other));
     EXPECT_FALSE(TIdleEvent::Bind(&a, &Owner::Idle) == TIdleEvent{});
+}
+
+// Qt writes its application display name after every window's caption ("Setup — Z-Tarn"); the
+// application's title must not become it. The application's icon is every window's icon.
+TEST(ApplicationTitle, LeavesWindowCaptionsAloneAndTheIconGoesOnEveryWindow)
+{
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    Application->SetTitle("Z-Tarn");
+    EXPECT_EQ(Application->Title(), "Z-Tarn");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), displayName);
+
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    Application->SetIcon(QIcon(picture));
+    QWidget window;
+    EXPECT_EQ(window.windowIcon().cacheKey(), Application->Icon().cacheKey());
 }
 
 TEST(MessageBox, ScriptRecordsBoxesAndAnswers)

@@ -45,3 +45,20 @@ TEST(Form, CloseEndsModalShowingWithCancelAndHidesAModelessForm)
 }
 
 }  // namespace
+
+// A form shown before the message loop runs is painted only once the window system has exposed
+// it: a paint before that is lost and the first frame on the screen would be blank.
+TEST(Form, ShowAndPaintNowPaintsAnExposedWindow)
+{
+    class PaintCounter : public TForm {
+    public:
+        int ExposedPaints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent*) override { ExposedPaints += windowHandle()->isExposed() ? 1 : 0; }
+    } form;
+    form.SetClientSize(120, 40);
+    EXPECT_TRUE(form.ShowAndPaintNow());
+    EXPECT_TRUE(form.windowHandle()->isExposed());
+    EXPECT_GE(form.ExposedPaints, 1);
+}
