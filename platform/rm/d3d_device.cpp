@@ -47,14 +47,16 @@ HRESULT ImmediateDevice::GetCaps(D3DDEVICEDESC* hardware, D3DDEVICEDESC* emulati
 HRESULT ImmediateDevice::CreateExecuteBuffer(D3DEXECUTEBUFFERDESC* desc, IDirect3DExecuteBuffer** buffer,
                                              IUnknown* outer)
 {
-    if (!buffer)
-        return DDERR_INVALIDPARAMS;
-    *buffer = nullptr;
-    if (!desc || outer || !(desc->dwFlags & D3DDEB_BUFSIZE) || desc->dwBufferSize == 0 ||
-        desc->dwBufferSize > kMaxExecuteBufferSize)
-        return DDERR_INVALIDPARAMS;
-    *buffer = new ExecuteBuffer(desc->dwBufferSize);
-    return D3D_OK;
+    return NoThrow([&] {
+        if (!buffer)
+            return DDERR_INVALIDPARAMS;
+        *buffer = nullptr;
+        if (!desc || outer || !(desc->dwFlags & D3DDEB_BUFSIZE) || desc->dwBufferSize == 0 ||
+            desc->dwBufferSize > kMaxExecuteBufferSize)
+            return DDERR_INVALIDPARAMS;
+        *buffer = new ExecuteBuffer(desc->dwBufferSize);
+        return D3D_OK;
+    });
 }
 
 HRESULT ImmediateDevice::BeginScene()
@@ -75,15 +77,17 @@ HRESULT ImmediateDevice::EndScene()
 
 HRESULT ImmediateDevice::Execute(IDirect3DExecuteBuffer* buffer, IDirect3DViewport* viewport, DWORD)
 {
-    auto* b = dynamic_cast<ExecuteBuffer*>(buffer);
-    auto* v = dynamic_cast<ImmediateViewport*>(viewport);
-    if (!b || !v || &v->Owner().Owner() != &owner_)
-        return DDERR_INVALIDPARAMS;
-    if (!inScene_)
-        return D3DERR_SCENE_NOT_IN_SCENE;
-    if (b->IsLocked())
-        return D3DERR_EXECUTE_LOCKED;
-    return b->Run(owner_.States());
+    return NoThrow([&] {
+        auto* b = dynamic_cast<ExecuteBuffer*>(buffer);
+        auto* v = dynamic_cast<ImmediateViewport*>(viewport);
+        if (!b || !v || &v->Owner().Owner() != &owner_)
+            return DDERR_INVALIDPARAMS;
+        if (!inScene_)
+            return D3DERR_SCENE_NOT_IN_SCENE;
+        if (b->IsLocked())
+            return D3DERR_EXECUTE_LOCKED;
+        return b->Run(owner_.States());
+    });
 }
 
 HRESULT ImmediateDevice::NextViewport(IDirect3DViewport* reference, IDirect3DViewport** viewport, DWORD flags)

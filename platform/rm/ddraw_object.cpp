@@ -9,6 +9,7 @@
 #include "platform/rm/ddraw.h"
 #include "platform/rm/ddraw_clipper.h"
 #include "platform/rm/ddraw_modes.h"
+#include "platform/rm/impl/no_throw.h"
 
 namespace rm {
 
@@ -65,42 +66,48 @@ public:
 
     HRESULT CreateClipper(DWORD flags, IDirectDrawClipper** clipper, IUnknown* outer) override
     {
-        if (!clipper)
-            return DDERR_INVALIDPARAMS;
-        *clipper = nullptr;
-        if (flags != 0 || outer)
-            return DDERR_INVALIDPARAMS;
-        *clipper = new Clipper();
-        return DD_OK;
+        return NoThrow([&] {
+            if (!clipper)
+                return DDERR_INVALIDPARAMS;
+            *clipper = nullptr;
+            if (flags != 0 || outer)
+                return DDERR_INVALIDPARAMS;
+            *clipper = new Clipper();
+            return DD_OK;
+        });
     }
 
     HRESULT EnumDisplayModes(DWORD, DDSURFACEDESC* filter, LPVOID context, LPDDENUMMODESCALLBACK callback) override
     {
-        if (!callback)
-            return DDERR_INVALIDPARAMS;
-        for (const ScreenMode& mode : CurrentDisplayModes()) {
-            DDSURFACEDESC d = ModeDescription(mode);
-            if (filter && !ModeMatches(*filter, d))
-                continue;
-            if (callback(&d, context) == DDENUMRET_CANCEL)
-                break;
-        }
-        return DD_OK;
+        return NoThrow([&] {
+            if (!callback)
+                return DDERR_INVALIDPARAMS;
+            for (const ScreenMode& mode : CurrentDisplayModes()) {
+                DDSURFACEDESC d = ModeDescription(mode);
+                if (filter && !ModeMatches(*filter, d))
+                    continue;
+                if (callback(&d, context) == DDENUMRET_CANCEL)
+                    break;
+            }
+            return DD_OK;
+        });
     }
 
     HRESULT FlipToGDISurface() override { return DD_OK; }
 
     HRESULT GetDisplayMode(DDSURFACEDESC* mode) override
     {
-        if (!mode)
-            return DDERR_INVALIDPARAMS;
-        ScreenMode primary;
-        if (!PrimaryDisplayMode(primary))
-            return DDERR_GENERIC;
-        const DWORD size = mode->dwSize;
-        *mode = ModeDescription(primary);
-        mode->dwSize = size;
-        return DD_OK;
+        return NoThrow([&] {
+            if (!mode)
+                return DDERR_INVALIDPARAMS;
+            ScreenMode primary;
+            if (!PrimaryDisplayMode(primary))
+                return DDERR_GENERIC;
+            const DWORD size = mode->dwSize;
+            *mode = ModeDescription(primary);
+            mode->dwSize = size;
+            return DD_OK;
+        });
     }
 
     HRESULT GetCaps(DDCAPS* driverCaps, DDCAPS* emulationCaps) override
@@ -116,21 +123,23 @@ public:
 
     HRESULT EnumDevices(LPD3DENUMDEVICESCALLBACK callback, LPVOID context) override
     {
-        if (!callback)
-            return DDERR_INVALIDPARAMS;
-        for (std::size_t i = 0; i < DriverCount(); ++i) {
-            const DriverInfo& driver = Drivers()[i];
-            // Copies: the callback gets writable texts and records it may change freely.
-            GUID guid = driver.guid;
-            std::string description = driver.description, name = driver.name;
-            D3DDEVICEDESC hardware;
-            hardware.dwSize = sizeof(D3DDEVICEDESC);
-            D3DDEVICEDESC emulation = DriverDescription(driver);
-            if (callback(&guid, description.data(), name.data(), &hardware, &emulation, context) ==
-                D3DENUMRET_CANCEL)
-                break;
-        }
-        return D3D_OK;
+        return NoThrow([&] {
+            if (!callback)
+                return DDERR_INVALIDPARAMS;
+            for (std::size_t i = 0; i < DriverCount(); ++i) {
+                const DriverInfo& driver = Drivers()[i];
+                // Copies: the callback gets writable texts and records it may change freely.
+                GUID guid = driver.guid;
+                std::string description = driver.description, name = driver.name;
+                D3DDEVICEDESC hardware;
+                hardware.dwSize = sizeof(D3DDEVICEDESC);
+                D3DDEVICEDESC emulation = DriverDescription(driver);
+                if (callback(&guid, description.data(), name.data(), &hardware, &emulation, context) ==
+                    D3DENUMRET_CANCEL)
+                    break;
+            }
+            return D3D_OK;
+        });
     }
 
     HRESULT FindDevice(D3DFINDDEVICESEARCH* search, D3DFINDDEVICERESULT* result) override
@@ -160,15 +169,17 @@ public:
 
 HRESULT DirectDrawCreate(GUID* driver, IDirectDraw** directDraw, IUnknown* outer)
 {
-    if (!directDraw)
-        return DDERR_INVALIDPARAMS;
-    *directDraw = nullptr;
-    if (outer)
-        return DDERR_INVALIDPARAMS;
-    if (driver && !(*driver == GUID_NULL))
-        return DDERR_INVALIDDIRECTDRAWGUID;  // only the primary display exists
-    *directDraw = static_cast<IDirectDraw*>(new rm::DirectDraw());
-    return DD_OK;
+    return rm::NoThrow([&] {
+        if (!directDraw)
+            return DDERR_INVALIDPARAMS;
+        *directDraw = nullptr;
+        if (outer)
+            return DDERR_INVALIDPARAMS;
+        if (driver && !(*driver == GUID_NULL))
+            return DDERR_INVALIDDIRECTDRAWGUID;  // only the primary display exists
+        *directDraw = static_cast<IDirectDraw*>(new rm::DirectDraw());
+        return DD_OK;
+    });
 }
 
 HRESULT DirectDrawEnumerate(LPDDENUMCALLBACK callback, LPVOID context)

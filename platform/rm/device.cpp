@@ -125,8 +125,10 @@ HRESULT Device::SetTextureQuality(D3DRMTEXTUREQUALITY quality)
 
 HRESULT Device::GetViewports(IDirect3DRMViewportArray** viewports)
 {
-    std::vector<RefPtr<IDirect3DRMViewport>> list(viewports_.begin(), viewports_.end());
-    return HandOutArray(IID_IDirect3DRMViewportArray, std::move(list), viewports);
+    return NoThrow([&] {
+        std::vector<RefPtr<IDirect3DRMViewport>> list(viewports_.begin(), viewports_.end());
+        return HandOutArray(IID_IDirect3DRMViewportArray, std::move(list), viewports);
+    });
 }
 
 HRESULT Device::GetDirect3DDevice(IDirect3DDevice** device)
@@ -227,11 +229,13 @@ void Device::PresentNow(const std::vector<raster::BandRegion>& areas)
 
 HRESULT Device::Update()
 {
-    for (Viewport* v : viewports_)
-        v->FlushClear();
-    PresentNow(dirty_);
-    dirty_.clear();
-    return D3DRM_OK;
+    return NoThrow([&] {
+        for (Viewport* v : viewports_)
+            v->FlushClear();
+        PresentNow(dirty_);
+        dirty_.clear();
+        return D3DRM_OK;
+    });
 }
 
 void Device::Detach(Viewport* viewport)
@@ -261,10 +265,12 @@ HRESULT WinDeviceSide::GetClassName(LPDWORD size, LPSTR name) { return owner_.Ge
 
 HRESULT WinDeviceSide::HandlePaint(HDC)
 {
-    for (Viewport* v : owner_.viewports_)
-        v->FlushClear();
-    owner_.PresentNow({raster::BandRegion({0, 0, owner_.width_, owner_.height_})});
-    return D3DRM_OK;
+    return NoThrow([&] {
+        for (Viewport* v : owner_.viewports_)
+            v->FlushClear();
+        owner_.PresentNow({raster::BandRegion({0, 0, owner_.width_, owner_.height_})});
+        return D3DRM_OK;
+    });
 }
 
 HRESULT WinDeviceSide::HandleActivate(WORD) { return D3DRM_OK; }

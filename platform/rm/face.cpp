@@ -54,12 +54,15 @@ HRESULT Face::AddVertex(D3DVALUE x, D3DVALUE y, D3DVALUE z)
     if (!owner_) {
         LooseCorner c;
         c.position = Vec(x, y, z);
-        loose_.push_back(c);
-        return S_OK;
+        return NoThrow([&] {
+            loose_.push_back(c);
+            return S_OK;
+        });
     }
-    DWORD vertex = owner_->AppendVertex(Vec(x, y, z));
-    owner_->AppendCorner(index_, {vertex, FaceCorner::kNoNormal});
-    return S_OK;
+    return owner_->Grow([&] {
+        owner_->AppendCorner(index_, {owner_->AppendVertex(Vec(x, y, z)), FaceCorner::kNoNormal});
+        return S_OK;
+    });
 }
 
 HRESULT Face::AddVertexAndNormalIndexed(DWORD vertex, DWORD normal)
@@ -68,8 +71,10 @@ HRESULT Face::AddVertexAndNormalIndexed(DWORD vertex, DWORD normal)
         return D3DRMERR_BADOBJECT;  // indexes mean nothing outside a builder
     if (vertex >= owner_->Positions().size() || normal >= owner_->Normals().size())
         return D3DRMERR_BADVALUE;
-    owner_->AppendCorner(index_, {vertex, normal});
-    return S_OK;
+    return owner_->Grow([&] {
+        owner_->AppendCorner(index_, {vertex, normal});
+        return S_OK;
+    });
 }
 
 HRESULT Face::SetColor(D3DCOLOR color)

@@ -4,10 +4,12 @@
 
 #include "platform/rm/impl/array_impl.h"
 #include "platform/rm/impl/light_impl.h"
+#include "platform/rm/impl/no_throw.h"
 #include "platform/rm/xfile/load.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace rm {
 
@@ -64,7 +66,11 @@ Frame::~Frame()
     for (auto& child : children_) {
         child->local_ = child->local_ * local_;
         child->parent_ = nullptr;
-        gPendingRelease.push_back(std::move(child));
+        try {
+            gPendingRelease.push_back(std::move(child));
+        } catch (const std::bad_alloc&) {
+            child.reset();  // no room in the queue: released at once, one stack level deeper
+        }
     }
     children_.clear();
     if (gDraining)
@@ -124,6 +130,8 @@ void Frame::Detach()
 void Frame::AttachTo(Frame* parent)
 {
     RefPtr<Frame> keep(this);
+    if (parent)
+        MakeRoom(parent->children_, 1);  // may throw: before anything changes
     Detach();
     if (parent) {
         parent->children_.emplace_back(this);
@@ -142,20 +150,23 @@ void* Frame::FindInterface(REFIID iid)
 
 HRESULT Frame::AddChild(IDirect3DRMFrame* child)
 {
-    Frame* c = As<Frame>(child);
-    if (!c)
-        return D3DRMERR_BADOBJECT;
-    if (IsWithin(c))
-        return D3DRMERR_BADVALUE;  // would make the frame its own ancestor
-    if (c->parent_ == this)
+    return NoThrow([&] {
+        Frame* c = As<Frame>(child);
+        if (!c)
+            return D3DRMERR_BADOBJECT;
+        if (IsWithin(c))
+            return D3DRMERR_BADVALUE;  // would make the frame its own ancestor
+        if (c->parent_ == this)
+            return S_OK;
+        const Matrix world = c->World();
+        RefPtr<Frame> keep(c);
+        MakeRoom(children_, 1);  // may throw: before the child leaves its old parent
+        c->Detach();
+        children_.push_back(keep);
+        c->parent_ = this;
+        c->local_ = world * Inverse(World());
         return S_OK;
-    const Matrix world = c->World();
-    RefPtr<Frame> keep(c);
-    c->Detach();
-    children_.push_back(keep);
-    c->parent_ = this;
-    c->local_ = world * Inverse(World());
-    return S_OK;
+    });
 }
 
 HRESULT Frame::DeleteChild(IDirect3DRMFrame* child)
@@ -174,8 +185,10 @@ HRESULT Frame::DeleteChild(IDirect3DRMFrame* child)
 
 HRESULT Frame::GetChildren(IDirect3DRMFrameArray** children)
 {
-    std::vector<RefPtr<IDirect3DRMFrame>> items(children_.begin(), children_.end());
-    return HandOutArray(IID_IDirect3DRMFrameArray, std::move(items), children);
+    return NoThrow([&] {
+        std::vector<RefPtr<IDirect3DRMFrame>> items(children_.begin(), children_.end());
+        return HandOutArray(IID_IDirect3DRMFrameArray, std::move(items), children);
+    });
 }
 
 HRESULT Frame::GetParent(IDirect3DRMFrame** parent)
@@ -198,12 +211,14 @@ HRESULT Frame::GetScene(IDirect3DRMFrame** scene)
 
 HRESULT Frame::AddLight(IDirect3DRMLight* light)
 {
-    Light* l = As<Light>(light);
-    if (!l)
-        return D3DRMERR_BADOBJECT;
-    if (std::find(lights_.begin(), lights_.end(), l) == lights_.end())
-        lights_.emplace_back(l);
-    return S_OK;
+    return NoThrow([&] {
+        Light* l = As<Light>(light);
+        if (!l)
+            return D3DRMERR_BADOBJECT;
+        if (std::find(lights_.begin(), lights_.end(), l) == lights_.end())
+            lights_.emplace_back(l);
+        return S_OK;
+    });
 }
 
 HRESULT Frame::DeleteLight(IDirect3DRMLight* light)
@@ -220,19 +235,23 @@ HRESULT Frame::DeleteLight(IDirect3DRMLight* light)
 
 HRESULT Frame::GetLights(IDirect3DRMLightArray** lights)
 {
-    std::vector<RefPtr<IDirect3DRMLight>> items(lights_.begin(), lights_.end());
-    return HandOutArray(IID_IDirect3DRMLightArray, std::move(items), lights);
+    return NoThrow([&] {
+        std::vector<RefPtr<IDirect3DRMLight>> items(lights_.begin(), lights_.end());
+        return HandOutArray(IID_IDirect3DRMLightArray, std::move(items), lights);
+    });
 }
 
 HRESULT Frame::AddVisual(IDirect3DRMVisual* visual)
 {
-    if (!ObjectBase::From(visual))
-        return D3DRMERR_BADOBJECT;
-    if (Frame* f = As<Frame>(visual); f && IsWithin(f))
-        return D3DRMERR_BADVALUE;  // a frame cannot show itself or an ancestor
-    if (std::find(visuals_.begin(), visuals_.end(), visual) == visuals_.end())
-        visuals_.emplace_back(visual);
-    return S_OK;
+    return NoThrow([&] {
+        if (!ObjectBase::From(visual))
+            return D3DRMERR_BADOBJECT;
+        if (Frame* f = As<Frame>(visual); f && IsWithin(f))
+            return D3DRMERR_BADVALUE;  // a frame cannot show itself or an ancestor
+        if (std::find(visuals_.begin(), visuals_.end(), visual) == visuals_.end())
+            visuals_.emplace_back(visual);
+        return S_OK;
+    });
 }
 
 HRESULT Frame::DeleteVisual(IDirect3DRMVisual* visual)
@@ -248,7 +267,9 @@ HRESULT Frame::DeleteVisual(IDirect3DRMVisual* visual)
 
 HRESULT Frame::GetVisuals(IDirect3DRMVisualArray** visuals)
 {
-    return HandOutArray(IID_IDirect3DRMVisualArray, visuals_, visuals);
+    return NoThrow([&] {
+        return HandOutArray(IID_IDirect3DRMVisualArray, visuals_, visuals);
+    });
 }
 
 // ---- Transform ---------------------------------------------------------------------------

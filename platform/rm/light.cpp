@@ -60,11 +60,13 @@ HRESULT Light::SetQuadraticAttenuation(D3DVALUE value) { return SetNonNegative(p
 
 HRESULT Light::SetEnableFrame(IDirect3DRMFrame* frame)
 {
-    Frame* f = As<Frame>(frame);
-    if (frame && !f)
-        return D3DRMERR_BADOBJECT;
-    enableFrame_.Reset(f);
-    return S_OK;
+    return NoThrow([&] {
+        Frame* f = As<Frame>(frame);
+        if (frame && !f)
+            return D3DRMERR_BADOBJECT;
+        enableFrame_.Reset(f);
+        return S_OK;
+    });
 }
 
 HRESULT Light::GetEnableFrame(IDirect3DRMFrame** frame)

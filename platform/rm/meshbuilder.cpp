@@ -80,6 +80,7 @@ DWORD MeshBuilder::AppendFace(const FaceCorner* corners, DWORD count, D3DCOLOR c
 void MeshBuilder::AppendCorner(DWORD face, FaceCorner corner)
 {
     FaceRecord& f = faces_[face];
+    MakeRoom(corners_, f.count + 1);  // before the face's corners move
     if (f.first + f.count != corners_.size()) {
         const DWORD first = static_cast<DWORD>(corners_.size());
         for (DWORD i = 0; i < f.count; ++i) {
@@ -96,10 +97,9 @@ void MeshBuilder::AppendCorner(DWORD face, FaceCorner corner)
 void MeshBuilder::AppendTransformed(const MeshBuilder& other, const Matrix& m)
 {
     if (&other == this) {
-        MeshBuilder* copy = new MeshBuilder;
+        RefPtr<MeshBuilder> copy = RefPtr<MeshBuilder>::Adopt(new MeshBuilder);
         copy->AppendTransformed(other, Matrix::Identity());
         AppendTransformed(*copy, m);
-        copy->Release();
         return;
     }
     const DWORD vertexBase = static_cast<DWORD>(positions_.size());
@@ -139,6 +139,25 @@ void MeshBuilder::Clear()
         if (f)
             f->BindTo(nullptr, 0);
     faceObjects_.clear();
+    ++revision_;
+}
+
+MeshBuilder::Lengths MeshBuilder::CurrentLengths() const
+{
+    return {positions_.size(), normals_.size(), faces_.size(), corners_.size()};
+}
+
+// Shrinking allocates nothing; the face objects of cut faces were released by the failed call.
+void MeshBuilder::CutBackTo(const Lengths& lengths) noexcept
+{
+    auto cut = [](auto& list, std::size_t length) { list.erase(list.begin() + length, list.end()); };
+    cut(positions_, lengths.positions);
+    cut(texCoords_, lengths.positions);
+    cut(vertexColors_, lengths.positions);
+    cut(normals_, lengths.normals);
+    cut(faces_, lengths.faces);
+    cut(faceObjects_, lengths.faces);
+    cut(corners_, lengths.corners);
     ++revision_;
 }
 
@@ -207,38 +226,41 @@ HRESULT MeshBuilder::GetBox(D3DRMBOX* box)
 
 HRESULT MeshBuilder::GenerateNormals()
 {
-    std::vector<D3DVECTOR> faceNormals(faces_.size());
-    std::vector<std::vector<DWORD>> facesOfVertex(positions_.size());
-    std::vector<D3DVECTOR> vertexSums(positions_.size());
-    for (DWORD f = 0; f < faces_.size(); ++f) {
-        faceNormals[f] = PolygonNormal(positions_, corners_.data() + faces_[f].first, faces_[f].count);
-        for (DWORD i = 0; i < faces_[f].count; ++i) {
-            const DWORD v = corners_[faces_[f].first + i].vertex;
-            facesOfVertex[v].push_back(f);
-            vertexSums[v] = vertexSums[v] + faceNormals[f];
-        }
-    }
-    normals_.clear();
-    normals_.reserve(corners_.size());
-    for (DWORD f = 0; f < faces_.size(); ++f) {
-        for (DWORD i = 0; i < faces_[f].count; ++i) {
-            FaceCorner& corner = corners_[faces_[f].first + i];
-            const auto& around = facesOfVertex[corner.vertex];
-            D3DVECTOR sum;
-            if (around.size() > kMaxCreaseFaces) {
-                sum = vertexSums[corner.vertex];  // a fan this wide is smooth: keeps the work linear
-            } else {
-                for (DWORD other : around)
-                    if (Dot(faceNormals[other], faceNormals[f]) >= kCreaseCos)
-                        sum = sum + faceNormals[other];
+    return NoThrow([&] {
+        std::vector<D3DVECTOR> faceNormals(faces_.size());
+        std::vector<std::vector<DWORD>> facesOfVertex(positions_.size());
+        std::vector<D3DVECTOR> vertexSums(positions_.size());
+        for (DWORD f = 0; f < faces_.size(); ++f) {
+            faceNormals[f] = PolygonNormal(positions_, corners_.data() + faces_[f].first, faces_[f].count);
+            for (DWORD i = 0; i < faces_[f].count; ++i) {
+                const DWORD v = corners_[faces_[f].first + i].vertex;
+                facesOfVertex[v].push_back(f);
+                vertexSums[v] = vertexSums[v] + faceNormals[f];
             }
-            D3DVECTOR n = Normalized(sum);
-            corner.normal = static_cast<DWORD>(normals_.size());
-            normals_.push_back(Dot(n, n) > 0 ? n : faceNormals[f]);
         }
-    }
-    ++revision_;
-    return S_OK;
+        std::vector<D3DVECTOR> normals;
+        normals.reserve(corners_.size());  // the last allocation: nothing below throws
+        for (DWORD f = 0; f < faces_.size(); ++f) {
+            for (DWORD i = 0; i < faces_[f].count; ++i) {
+                FaceCorner& corner = corners_[faces_[f].first + i];
+                const auto& around = facesOfVertex[corner.vertex];
+                D3DVECTOR sum;
+                if (around.size() > kMaxCreaseFaces) {
+                    sum = vertexSums[corner.vertex];  // a fan this wide is smooth: keeps the work linear
+                } else {
+                    for (DWORD other : around)
+                        if (Dot(faceNormals[other], faceNormals[f]) >= kCreaseCos)
+                            sum = sum + faceNormals[other];
+                }
+                D3DVECTOR n = Normalized(sum);
+                corner.normal = static_cast<DWORD>(normals.size());
+                normals.push_back(Dot(n, n) > 0 ? n : faceNormals[f]);
+            }
+        }
+        normals_.swap(normals);
+        ++revision_;
+        return S_OK;
+    });
 }
 
 namespace {
@@ -258,107 +280,119 @@ void AddFrameMeshes(MeshBuilder& into, const Frame& frame, const Matrix& toTop, 
 
 HRESULT MeshBuilder::AddFrame(IDirect3DRMFrame* frame)
 {
-    Frame* f = As<Frame>(frame);
-    if (!f)
-        return D3DRMERR_BADOBJECT;
-    AddFrameMeshes(*this, *f, Matrix::Identity(), 0);
-    return S_OK;
+    return Grow([&] {
+        Frame* f = As<Frame>(frame);
+        if (!f)
+            return D3DRMERR_BADOBJECT;
+        AddFrameMeshes(*this, *f, Matrix::Identity(), 0);
+        return S_OK;
+    });
 }
 
 HRESULT MeshBuilder::AddMeshBuilder(IDirect3DRMMeshBuilder* builder)
 {
-    MeshBuilder* b = As<MeshBuilder>(builder);
-    if (!b)
-        return D3DRMERR_BADOBJECT;
-    AppendTransformed(*b, Matrix::Identity());
-    return S_OK;
+    return Grow([&] {
+        MeshBuilder* b = As<MeshBuilder>(builder);
+        if (!b)
+            return D3DRMERR_BADOBJECT;
+        AppendTransformed(*b, Matrix::Identity());
+        return S_OK;
+    });
 }
 
 HRESULT MeshBuilder::AddFace(IDirect3DRMFace* face)
 {
-    Face* f = As<Face>(face);
-    if (!f)
-        return D3DRMERR_BADOBJECT;
-    if (f->Owner())
-        return D3DRMERR_FACEUSED;
-    std::vector<FaceCorner> corners;
-    for (const Face::LooseCorner& c : f->LooseCorners()) {
-        FaceCorner corner;
-        corner.vertex = AppendVertex(c.position);
-        texCoords_[corner.vertex] = c.texCoord;
-        if (c.hasNormal)
-            corner.normal = AppendNormal(c.normal);
-        corners.push_back(corner);
-    }
-    const FaceRecord& loose = f->LooseRecord();
-    DWORD index = AppendFace(corners.data(), static_cast<DWORD>(corners.size()), loose.color);
-    faces_[index].material = loose.material;
-    faces_[index].texture = loose.texture;
-    faceObjects_[index] = f;
-    f->BindTo(this, index);
-    return S_OK;
+    return Grow([&] {
+        Face* f = As<Face>(face);
+        if (!f)
+            return D3DRMERR_BADOBJECT;
+        if (f->Owner())
+            return D3DRMERR_FACEUSED;
+        std::vector<FaceCorner> corners;
+        for (const Face::LooseCorner& c : f->LooseCorners()) {
+            FaceCorner corner;
+            corner.vertex = AppendVertex(c.position);
+            texCoords_[corner.vertex] = c.texCoord;
+            if (c.hasNormal)
+                corner.normal = AppendNormal(c.normal);
+            corners.push_back(corner);
+        }
+        const FaceRecord& loose = f->LooseRecord();
+        DWORD index = AppendFace(corners.data(), static_cast<DWORD>(corners.size()), loose.color);
+        faces_[index].material = loose.material;
+        faces_[index].texture = loose.texture;
+        faceObjects_[index] = f;
+        f->BindTo(this, index);
+        return S_OK;
+    });
 }
 
 HRESULT MeshBuilder::AddFaces(DWORD vertexCount, D3DVECTOR* vertices, DWORD normalCount, D3DVECTOR* normals,
                               DWORD* faceData, IDirect3DRMFaceArray** faces)
 {
-    if (!faceData || (vertexCount && !vertices) || (normalCount && !normals))
-        return D3DRMERR_BADVALUE;
-    for (DWORD i = 0; i < vertexCount; ++i)
-        if (!IsFinite(vertices[i]))
+    return Grow([&] {
+        if (!faceData || (vertexCount && !vertices) || (normalCount && !normals))
             return D3DRMERR_BADVALUE;
-    // Check the whole list before changing anything.
-    const DWORD step = normalCount ? 2 : 1;
-    for (const DWORD* p = faceData; *p;) {
-        const DWORD n = *p++;
-        if (n > 0x10000)
-            return D3DRMERR_BADVALUE;
-        for (DWORD i = 0; i < n; ++i, p += step)
-            if (p[0] >= vertexCount || (normalCount && p[1] >= normalCount))
+        for (DWORD i = 0; i < vertexCount; ++i)
+            if (!IsFinite(vertices[i]))
                 return D3DRMERR_BADVALUE;
-    }
-    const DWORD vertexBase = static_cast<DWORD>(positions_.size());
-    const DWORD normalBase = static_cast<DWORD>(normals_.size());
-    for (DWORD i = 0; i < vertexCount; ++i)
-        AppendVertex(vertices[i]);
-    for (DWORD i = 0; i < normalCount; ++i)
-        AppendNormal(Normalized(normals[i]));
-    std::vector<RefPtr<IDirect3DRMFace>> made;
-    std::vector<FaceCorner> corners;
-    for (const DWORD* p = faceData; *p;) {
-        const DWORD n = *p++;
-        corners.clear();
-        for (DWORD i = 0; i < n; ++i, p += step)
-            corners.push_back({vertexBase + p[0], normalCount ? normalBase + p[1] : FaceCorner::kNoNormal});
-        DWORD index = AppendFace(corners.data(), n, 0xFFFFFFFFu);
+        // Check the whole list before changing anything.
+        const DWORD step = normalCount ? 2 : 1;
+        for (const DWORD* p = faceData; *p;) {
+            const DWORD n = *p++;
+            if (n > 0x10000)
+                return D3DRMERR_BADVALUE;
+            for (DWORD i = 0; i < n; ++i, p += step)
+                if (p[0] >= vertexCount || (normalCount && p[1] >= normalCount))
+                    return D3DRMERR_BADVALUE;
+        }
+        const DWORD vertexBase = static_cast<DWORD>(positions_.size());
+        const DWORD normalBase = static_cast<DWORD>(normals_.size());
+        for (DWORD i = 0; i < vertexCount; ++i)
+            AppendVertex(vertices[i]);
+        for (DWORD i = 0; i < normalCount; ++i)
+            AppendNormal(Normalized(normals[i]));
+        std::vector<RefPtr<IDirect3DRMFace>> made;
+        std::vector<FaceCorner> corners;
+        for (const DWORD* p = faceData; *p;) {
+            const DWORD n = *p++;
+            corners.clear();
+            for (DWORD i = 0; i < n; ++i, p += step)
+                corners.push_back({vertexBase + p[0], normalCount ? normalBase + p[1] : FaceCorner::kNoNormal});
+            DWORD index = AppendFace(corners.data(), n, 0xFFFFFFFFu);
+            if (faces)
+                made.push_back(RefPtr<IDirect3DRMFace>::Adopt(FaceObject(index)));
+        }
         if (faces)
-            made.push_back(RefPtr<IDirect3DRMFace>::Adopt(FaceObject(index)));
-    }
-    if (faces)
-        return HandOutArray(IID_IDirect3DRMFaceArray, std::move(made), faces);
-    return S_OK;
+            return HandOutArray(IID_IDirect3DRMFaceArray, std::move(made), faces);
+        return S_OK;
+    });
 }
 
 int MeshBuilder::AddVertex(D3DVALUE x, D3DVALUE y, D3DVALUE z)
 {
-    if (!Finite3(x, y, z))
+    DWORD index = 0;
+    if (!Finite3(x, y, z) || FAILED(Grow([&] { index = AppendVertex(Vec(x, y, z)); return S_OK; })))
         return -1;
-    return static_cast<int>(AppendVertex(Vec(x, y, z)));
+    return static_cast<int>(index);
 }
 
 int MeshBuilder::AddNormal(D3DVALUE x, D3DVALUE y, D3DVALUE z)
 {
-    if (!Finite3(x, y, z))
+    DWORD index = 0;
+    if (!Finite3(x, y, z) || FAILED(Grow([&] { index = AppendNormal(Normalized(Vec(x, y, z))); return S_OK; })))
         return -1;
-    return static_cast<int>(AppendNormal(Normalized(Vec(x, y, z))));
+    return static_cast<int>(index);
 }
 
 HRESULT MeshBuilder::CreateFace(IDirect3DRMFace** face)
 {
-    if (!face)
-        return D3DRMERR_BADVALUE;
-    *face = FaceObject(AppendFace(nullptr, 0, 0xFFFFFFFFu));
-    return S_OK;
+    return Grow([&] {
+        if (!face)
+            return D3DRMERR_BADVALUE;
+        *face = FaceObject(AppendFace(nullptr, 0, 0xFFFFFFFFu));
+        return S_OK;
+    });
 }
 
 // ---- Whole-builder settings -----------------------------------------------------------------
@@ -507,22 +541,26 @@ HRESULT MeshBuilder::GetVertices(DWORD* vertexCount, D3DVECTOR* vertices, DWORD*
 
 HRESULT MeshBuilder::GetFaces(IDirect3DRMFaceArray** faces)
 {
-    if (!faces)
-        return D3DRMERR_BADVALUE;
-    std::vector<RefPtr<IDirect3DRMFace>> items;
-    items.reserve(faces_.size());
-    for (DWORD i = 0; i < faces_.size(); ++i)
-        items.push_back(RefPtr<IDirect3DRMFace>::Adopt(FaceObject(i)));
-    return HandOutArray(IID_IDirect3DRMFaceArray, std::move(items), faces);
+    return NoThrow([&] {
+        if (!faces)
+            return D3DRMERR_BADVALUE;
+        std::vector<RefPtr<IDirect3DRMFace>> items;
+        items.reserve(faces_.size());
+        for (DWORD i = 0; i < faces_.size(); ++i)
+            items.push_back(RefPtr<IDirect3DRMFace>::Adopt(FaceObject(i)));
+        return HandOutArray(IID_IDirect3DRMFaceArray, std::move(items), faces);
+    });
 }
 
 HRESULT MeshBuilder::CloneObject(REFIID iid, void** object)
 {
-    RefPtr<MeshBuilder> copy = RefPtr<MeshBuilder>::Adopt(new MeshBuilder);
-    copy->AppendTransformed(*this, Matrix::Identity());
-    copy->colorSource_ = colorSource_;
-    CopyBasicsTo(*copy);
-    return copy->QueryInterface(iid, object);
+    return NoThrow([&] {
+        RefPtr<MeshBuilder> copy = RefPtr<MeshBuilder>::Adopt(new MeshBuilder);
+        copy->AppendTransformed(*this, Matrix::Identity());
+        copy->colorSource_ = colorSource_;
+        CopyBasicsTo(*copy);
+        return copy->QueryInterface(iid, object);
+    });
 }
 
 }  // namespace rm

@@ -38,14 +38,20 @@ HRESULT RenderAllDevices()
     static bool drawing = false;
     if (drawing)
         return D3DRM_OK;
-    struct Guard {
-        Guard() { drawing = true; }
-        ~Guard() { drawing = false; }
-    } guard;
     // Hold every device and viewport while drawing: a destroy callback may release one. The
-    // lists keep their capacity from one heartbeat to the next.
+    // lists keep their capacity from one heartbeat to the next, and are emptied on the way
+    // out, also when an allocation fails half-way.
     static std::vector<RefPtr<Device>> devices;
     static std::vector<RefPtr<Viewport>> viewports;
+    struct Guard {
+        Guard() { drawing = true; }
+        ~Guard()
+        {
+            viewports.clear();
+            devices.clear();
+            drawing = false;
+        }
+    } guard;
     devices.assign(Device::All().begin(), Device::All().end());
     HRESULT result = D3DRM_OK;
     for (const RefPtr<Device>& device : devices) {
@@ -65,7 +71,6 @@ HRESULT RenderAllDevices()
         viewports.clear();
         device->Update();
     }
-    devices.clear();
     return result;
 }
 

@@ -174,17 +174,19 @@ public:
 
     HRESULT LoadTexture(LPCSTR fileName, IDirect3DRMTexture** texture) override
     {
-        if (!texture)
-            return D3DRMERR_BADVALUE;
-        *texture = nullptr;
-        if (!fileName)
-            return D3DRMERR_BADVALUE;
-        RefPtr<Texture> loaded;
-        HRESULT hr = LoadTextureFile(fileName, {}, &loaded);
-        if (FAILED(hr))
-            return hr;
-        *texture = loaded.detach();
-        return S_OK;
+        return NoThrow([&] {
+            if (!texture)
+                return D3DRMERR_BADVALUE;
+            *texture = nullptr;
+            if (!fileName)
+                return D3DRMERR_BADVALUE;
+            RefPtr<Texture> loaded;
+            HRESULT hr = LoadTextureFile(fileName, {}, &loaded);
+            if (FAILED(hr))
+                return hr;
+            *texture = loaded.detach();
+            return S_OK;
+        });
     }
 
     HRESULT CreateWrap(D3DRMWRAPTYPE type, IDirect3DRMFrame* reference, D3DVALUE ox, D3DVALUE oy, D3DVALUE oz,
@@ -236,10 +238,12 @@ public:
 
     HRESULT GetDevices(IDirect3DRMDeviceArray** devices) override
     {
-        if (!devices)
-            return D3DRMERR_BADVALUE;
-        *devices = nullptr;
-        return render::GetDevices(devices);
+        return NoThrow([&] {
+            if (!devices)
+                return D3DRMERR_BADVALUE;
+            *devices = nullptr;
+            return render::GetDevices(devices);
+        });
     }
 
     HRESULT GetNamedObject(LPCSTR name, IDirect3DRMObject** object) override
@@ -259,15 +263,17 @@ public:
 
     HRESULT EnumerateObjects(D3DRMOBJECTCALLBACK callback, void* arg) override
     {
-        if (!callback)
-            return D3DRMERR_BADVALUE;
-        // A snapshot with references: the callback may make or release objects.
-        std::vector<RefPtr<IDirect3DRMObject>> all;
-        for (ObjectBase* o = ObjectBase::FirstLiving(); o; o = o->NextLiving())
-            all.emplace_back(o->AsObject());
-        for (auto& o : all)
-            callback(o.get(), arg);
-        return S_OK;
+        return NoThrow([&] {
+            if (!callback)
+                return D3DRMERR_BADVALUE;
+            // A snapshot with references: the callback may make or release objects.
+            std::vector<RefPtr<IDirect3DRMObject>> all;
+            for (ObjectBase* o = ObjectBase::FirstLiving(); o; o = o->NextLiving())
+                all.emplace_back(o->AsObject());
+            for (auto& o : all)
+                callback(o.get(), arg);
+            return S_OK;
+        });
     }
 
     HRESULT Load(LPVOID source, LPVOID objectId, LPIID* guids, DWORD guidCount, D3DRMLOADOPTIONS options,
@@ -289,11 +295,13 @@ public:
 
     HRESULT Tick(D3DVALUE delta) override
     {
-        if (!std::isfinite(delta))
-            return D3DRMERR_BADVALUE;
-        if (delta != 0)
-            MoveAllFrames(delta);
-        return render::RenderAllDevices();
+        return NoThrow([&] {
+            if (!std::isfinite(delta))
+                return D3DRMERR_BADVALUE;
+            if (delta != 0)
+                MoveAllFrames(delta);
+            return render::RenderAllDevices();
+        });
     }
 
     HRESULT SetDefaultTextureColors(DWORD colors) override
@@ -314,33 +322,25 @@ public:
 
     HRESULT SetSearchPath(LPCSTR path) override
     {
-        SetTextureSearchPath(path ? path : "");
-        return S_OK;
+        return NoThrow([&] {
+            SetTextureSearchPath(path ? path : "");
+            return S_OK;
+        });
     }
 
     HRESULT AddSearchPath(LPCSTR path) override
     {
-        if (!path)
-            return D3DRMERR_BADVALUE;
-        AddTextureSearchPath(path);
-        return S_OK;
+        return NoThrow([&] {
+            if (!path)
+                return D3DRMERR_BADVALUE;
+            AddTextureSearchPath(path);
+            return S_OK;
+        });
     }
 
     HRESULT GetSearchPath(LPDWORD size, LPSTR path) override
     {
-        if (!size)
-            return D3DRMERR_BADVALUE;
-        const std::string text = TextureSearchPath();
-        const DWORD needed = static_cast<DWORD>(text.size() + 1);
-        if (!path) {
-            *size = needed;
-            return S_OK;
-        }
-        if (*size < needed)
-            return D3DRMERR_BADVALUE;
-        std::memcpy(path, text.c_str(), needed);
-        *size = needed;
-        return S_OK;
+        return CopyOut(TextureSearchPath(), size, path);
     }
 
 private:
@@ -357,6 +357,5 @@ HRESULT Direct3DRMCreate(IDirect3DRM** rm)
 {
     if (!rm)
         return D3DRMERR_BADVALUE;
-    *rm = new rm::RetainedMode;
-    return S_OK;
+    return rm::HandOutNew([] { return new rm::RetainedMode; }, rm);
 }

@@ -55,7 +55,7 @@ void AddTextureSearchPath(const std::string& path)
     gSearchPath = gSearchPath.empty() ? path : gSearchPath + ":" + path;
 }
 
-std::string TextureSearchPath() { return gSearchPath; }
+const std::string& TextureSearchPath() { return gSearchPath; }
 
 HRESULT LoadTextureFile(const std::string& name, const std::vector<std::string>& extraDirs, RefPtr<Texture>* texture)
 {

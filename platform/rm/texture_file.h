@@ -11,7 +11,7 @@ namespace rm {
 // The directories texture files are looked for in after the name as given (':' separated).
 void SetTextureSearchPath(const std::string& path);
 void AddTextureSearchPath(const std::string& path);
-std::string TextureSearchPath();
+const std::string& TextureSearchPath();
 
 // Loads a PPM or BMP file: as named, then in each of extraDirs, then along the search path.
 // D3DRMERR_FILENOTFOUND when no such file, D3DRMERR_BADFILE when it cannot be decoded.

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <new>
 
 #include "platform/rm/viewport_impl.h"
 
@@ -15,17 +16,19 @@ bool Finite(D3DVALUE v) { return std::isfinite(v); }
 HRESULT Viewport::Create(IDirect3DRMDevice* device, IDirect3DRMFrame* camera, DWORD x, DWORD y, DWORD width,
                          DWORD height, Viewport** viewport)
 {
-    if (!viewport)
-        return D3DRMERR_BADVALUE;
-    *viewport = nullptr;
-    Device* d = As<Device>(device);
-    Frame* c = As<Frame>(camera);
-    if (!d || !c)
-        return D3DRMERR_BADOBJECT;
-    if (x > kMaxCoordinate || y > kMaxCoordinate || width > kMaxCoordinate || height > kMaxCoordinate)
-        return D3DRMERR_BADVALUE;
-    *viewport = new Viewport(*d, *c, static_cast<LONG>(x), static_cast<LONG>(y), width, height);
-    return D3DRM_OK;
+    return NoThrow([&] {
+        if (!viewport)
+            return D3DRMERR_BADVALUE;
+        *viewport = nullptr;
+        Device* d = As<Device>(device);
+        Frame* c = As<Frame>(camera);
+        if (!d || !c)
+            return D3DRMERR_BADOBJECT;
+        if (x > kMaxCoordinate || y > kMaxCoordinate || width > kMaxCoordinate || height > kMaxCoordinate)
+            return D3DRMERR_BADVALUE;
+        *viewport = new Viewport(*d, *c, static_cast<LONG>(x), static_cast<LONG>(y), width, height);
+        return D3DRM_OK;
+    });
 }
 
 Viewport::Viewport(Device& device, Frame& camera, LONG x, LONG y, DWORD width, DWORD height)
@@ -36,7 +39,11 @@ Viewport::Viewport(Device& device, Frame& camera, LONG x, LONG y, DWORD width, D
 
 Viewport::~Viewport()
 {
-    FlushClear();
+    try {
+        FlushClear();
+    } catch (const std::bad_alloc&) {
+        // The cleared pixels are in place; only their presentation is lost.
+    }
     device_->Detach(this);
 }
 
@@ -98,58 +105,74 @@ bool Viewport::OverlapsAnother() const
 
 HRESULT Viewport::Configure(LONG x, LONG y, DWORD width, DWORD height)
 {
-    if (x < -kMaxCoordinate || x > kMaxCoordinate || y < -kMaxCoordinate || y > kMaxCoordinate ||
-        width > static_cast<DWORD>(kMaxCoordinate) || height > static_cast<DWORD>(kMaxCoordinate))
-        return D3DRMERR_BADVALUE;
-    if (x == x_ && y == y_ && width == width_ && height == height_)
+    return NoThrow([&] {
+        if (x < -kMaxCoordinate || x > kMaxCoordinate || y < -kMaxCoordinate || y > kMaxCoordinate ||
+            width > static_cast<DWORD>(kMaxCoordinate) || height > static_cast<DWORD>(kMaxCoordinate))
+            return D3DRMERR_BADVALUE;
+        if (x == x_ && y == y_ && width == width_ && height == height_)
+            return D3DRM_OK;
+        // The old place shows the background until something else draws there.
+        FlushClear();
+        PrepareRect();
+        raster::PixelRect old = Rect();
+        raster::clearColor(device_->Target(), old, camera_->Root()->Background());
+        device_->MarkDirty(old);
+        x_ = x;
+        y_ = y;
+        width_ = width;
+        height_ = height;
+        fullClearNeeded_ = true;
+        memory_.Forget();
         return D3DRM_OK;
-    // The old place shows the background until something else draws there.
-    FlushClear();
-    PrepareRect();
-    raster::PixelRect old = Rect();
-    raster::clearColor(device_->Target(), old, camera_->Root()->Background());
-    device_->MarkDirty(old);
-    x_ = x;
-    y_ = y;
-    width_ = width;
-    height_ = height;
-    fullClearNeeded_ = true;
-    memory_.Forget();
-    return D3DRM_OK;
+    });
 }
 
 HRESULT Viewport::ForceUpdate(DWORD x1, DWORD y1, DWORD x2, DWORD y2)
 {
-    if (x2 < x1 || y2 < y1)
-        return D3DRMERR_BADVALUE;
-    auto clamp = [](DWORD v) { return static_cast<int>(std::min<DWORD>(v, kMaxCoordinate)); };
-    device_->MarkDirty({clamp(x1), clamp(y1), clamp(x2), clamp(y2)});
-    return D3DRM_OK;
+    return NoThrow([&] {
+        if (x2 < x1 || y2 < y1)
+            return D3DRMERR_BADVALUE;
+        auto clamp = [](DWORD v) { return static_cast<int>(std::min<DWORD>(v, kMaxCoordinate)); };
+        device_->MarkDirty({clamp(x1), clamp(y1), clamp(x2), clamp(y2)});
+        return D3DRM_OK;
+    });
 }
 
 HRESULT Viewport::Clear()
 {
-    Device& d = *device_;
-    FlushClear();
-    PrepareRect();
-    d.States().ApplyLibraryValues(d.CullsBackFaces());
-    const D3DCOLOR background = camera_->Root()->Background() | 0xFF000000u;
-    const float depth = raster::depthClearValue(d.DrawingOptions().depthFunc);
-    // Only what was drawn since the last clear differs from the background.
-    raster::BandRegion area = !fullClearNeeded_ && background == lastBackground_ && depth == lastDepthClear_ &&
-                                      !OverlapsAnother()
-                                  ? drawnSinceClear_.clippedTo(Rect())
-                                  : raster::BandRegion(Rect());
-    pendingClear_ = {std::move(area), background, depth};
-    clearPending_ = true;
-    drawnSinceClear_.clear();
-    fullClearNeeded_ = false;
-    lastBackground_ = background;
-    lastDepthClear_ = depth;
-    return D3DRM_OK;
+    return NoThrow([&] {
+        Device& d = *device_;
+        FlushClear();
+        PrepareRect();
+        d.States().ApplyLibraryValues(d.CullsBackFaces());
+        const D3DCOLOR background = camera_->Root()->Background() | 0xFF000000u;
+        const float depth = raster::depthClearValue(d.DrawingOptions().depthFunc);
+        // Only what was drawn since the last clear differs from the background.
+        raster::BandRegion area = !fullClearNeeded_ && background == lastBackground_ && depth == lastDepthClear_ &&
+                                          !OverlapsAnother()
+                                      ? drawnSinceClear_.clippedTo(Rect())
+                                      : raster::BandRegion(Rect());
+        pendingClear_ = {std::move(area), background, depth};
+        clearPending_ = true;
+        drawnSinceClear_.clear();
+        fullClearNeeded_ = false;
+        lastBackground_ = background;
+        lastDepthClear_ = depth;
+        return D3DRM_OK;
+    });
 }
 
 HRESULT Viewport::Render(IDirect3DRMFrame* frame)
+{
+    const HRESULT hr = NoThrow([&] { return RenderScene(frame); });
+    if (hr == E_OUTOFMEMORY) {
+        fullClearNeeded_ = true;  // what was drawn is unknown: the next clear takes the whole rectangle
+        memory_.Forget();
+    }
+    return hr;
+}
+
+HRESULT Viewport::RenderScene(IDirect3DRMFrame* frame)
 {
     Frame* scene = As<Frame>(frame);
     if (!scene)

@@ -81,6 +81,8 @@ private:
     Viewport(Device& device, Frame& camera, LONG x, LONG y, DWORD width, DWORD height);
     ~Viewport() override;
 
+    // Render's work; may throw when memory runs out.
+    HRESULT RenderScene(IDirect3DRMFrame* frame);
     raster::ViewSetup Setup() const;
     bool OverlapsAnother() const;
     // Has the device prepare the rectangle's memory before it is first cleared or drawn.

@@ -83,41 +83,43 @@ std::vector<D3DVECTOR> VertexNormals(const MeshBuilder& mb)
 }
 
 // Computes the coordinates of every vertex; toWrap takes the builder's coordinates into the
-// wrap's (identity for Apply).
+// wrap's (identity for Apply). The only allocation comes before the builder changes.
 HRESULT ApplyTo(const WrapParams& p, MeshBuilder& mb, const Matrix& toWrap)
 {
-    WrapAxes axes;
-    if (!MakeAxes(p, &axes))
-        return D3DRMERR_BADVALUE;
-    std::vector<D3DVECTOR> normals;
-    if (p.type == D3DRMWRAP_CHROME)
-        normals = VertexNormals(mb);
-    const auto& positions = mb.Positions();
-    for (DWORD i = 0; i < positions.size(); ++i) {
-        const D3DVECTOR world = TransformPoint(positions[i], toWrap);
-        const D3DVECTOR q = InAxes(axes, world - axes.origin);
-        TexCoord tc;
-        switch (p.type) {
-        case D3DRMWRAP_FLAT:
-            tc = {p.su * q.x - p.ou, -p.sv * q.y - p.ov};
-            break;
-        case D3DRMWRAP_CYLINDER:
-            tc = {static_cast<D3DVALUE>(p.su * AngleAround(q) / (2 * std::numbers::pi) - p.ou), p.sv * q.z - p.ov};
-            break;
-        case D3DRMWRAP_SPHERE:
-            tc = SphereCoords(p, q);
-            break;
-        case D3DRMWRAP_CHROME: {
-            const D3DVECTOR eye = Normalized(world);
-            const D3DVECTOR n = Normalized(TransformDirection(normals[i], toWrap));
-            const D3DVECTOR reflected = eye - n * (2 * Dot(eye, n));
-            tc = SphereCoords(p, InAxes(axes, reflected));
-            break;
+    return NoThrow([&] {
+        WrapAxes axes;
+        if (!MakeAxes(p, &axes))
+            return D3DRMERR_BADVALUE;
+        std::vector<D3DVECTOR> normals;
+        if (p.type == D3DRMWRAP_CHROME)
+            normals = VertexNormals(mb);
+        const auto& positions = mb.Positions();
+        for (DWORD i = 0; i < positions.size(); ++i) {
+            const D3DVECTOR world = TransformPoint(positions[i], toWrap);
+            const D3DVECTOR q = InAxes(axes, world - axes.origin);
+            TexCoord tc;
+            switch (p.type) {
+            case D3DRMWRAP_FLAT:
+                tc = {p.su * q.x - p.ou, -p.sv * q.y - p.ov};
+                break;
+            case D3DRMWRAP_CYLINDER:
+                tc = {static_cast<D3DVALUE>(p.su * AngleAround(q) / (2 * std::numbers::pi) - p.ou), p.sv * q.z - p.ov};
+                break;
+            case D3DRMWRAP_SPHERE:
+                tc = SphereCoords(p, q);
+                break;
+            case D3DRMWRAP_CHROME: {
+                const D3DVECTOR eye = Normalized(world);
+                const D3DVECTOR n = Normalized(TransformDirection(normals[i], toWrap));
+                const D3DVECTOR reflected = eye - n * (2 * Dot(eye, n));
+                tc = SphereCoords(p, InAxes(axes, reflected));
+                break;
+            }
+            }
+            mb.SetTexCoord(i, tc);
         }
-        }
-        mb.SetTexCoord(i, tc);
-    }
-    return S_OK;
+        return S_OK;
+    });
 }
 
 MeshBuilder* TargetBuilder(IDirect3DRMObject* object)

@@ -74,6 +74,18 @@ public:
     void Clear();
     // Called by a Face object when it goes.
     void ForgetFaceObject(DWORD index);
+    // Runs body, which may only append to the builder's lists (the building blocks above);
+    // when it fails (a failed allocation gives E_OUTOFMEMORY) every list is cut back to its
+    // length before, so the builder is as it was.
+    template <class Body>
+    HRESULT Grow(Body&& body) noexcept
+    {
+        const Lengths before = CurrentLengths();
+        const HRESULT hr = NoThrow(body);
+        if (FAILED(hr))
+            CutBackTo(before);
+        return hr;
+    }
 
     // IDirect3DRMMeshBuilder
     HRESULT Load(LPVOID source, LPVOID objectId, D3DRMLOADOPTIONS options, D3DRMLOADTEXTURECALLBACK textureCallback,
@@ -122,7 +134,13 @@ protected:
     const IID& InterfaceId() const override { return IID_IDirect3DRMMeshBuilder; }
 
 private:
+    struct Lengths {
+        std::size_t positions, normals, faces, corners;
+    };
+
     ~MeshBuilder() override;
+    Lengths CurrentLengths() const;
+    void CutBackTo(const Lengths& lengths) noexcept;
 
     std::vector<D3DVECTOR> positions_;
     std::vector<D3DVECTOR> normals_;

@@ -13,7 +13,7 @@ ObjectBase* gLast = nullptr;
 
 }  // namespace
 
-HRESULT CopyOut(const std::string& text, LPDWORD size, LPSTR buffer)
+HRESULT CopyOut(std::string_view text, LPDWORD size, LPSTR buffer)
 {
     if (!size)
         return D3DRMERR_BADVALUE;
@@ -24,7 +24,8 @@ HRESULT CopyOut(const std::string& text, LPDWORD size, LPSTR buffer)
     }
     if (*size < needed)
         return D3DRMERR_BADVALUE;
-    std::memcpy(buffer, text.c_str(), needed);
+    std::memcpy(buffer, text.data(), needed - 1);
+    buffer[needed - 1] = '\0';
     *size = needed;
     return S_OK;
 }
@@ -118,15 +119,17 @@ HRESULT ObjectBase::DoClone(IUnknown* outer, REFIID iid, void** object)
     *object = nullptr;
     if (outer)
         return D3DRMERR_BADVALUE;
-    return CloneObject(iid, object);
+    return NoThrow([&] { return CloneObject(iid, object); });
 }
 
 HRESULT ObjectBase::DoAddDestroyCallback(D3DRMOBJECTCALLBACK callback, void* arg)
 {
     if (!callback)
         return D3DRMERR_BADVALUE;
-    destroyCallbacks_.emplace_back(callback, arg);
-    return S_OK;
+    return NoThrow([&] {
+        destroyCallbacks_.emplace_back(callback, arg);
+        return S_OK;
+    });
 }
 
 HRESULT ObjectBase::DoDeleteDestroyCallback(D3DRMOBJECTCALLBACK callback, void* arg)
@@ -146,8 +149,10 @@ HRESULT ObjectBase::DoSetAppData(DWORD_PTR data)
 
 HRESULT ObjectBase::DoSetName(LPCSTR name)
 {
-    name_ = name ? name : "";
-    return S_OK;
+    return NoThrow([&] {
+        name_ = name ? name : "";  // the old name stays when the copy cannot be made
+        return S_OK;
+    });
 }
 
 HRESULT ObjectBase::DoGetName(LPDWORD size, LPSTR buffer) { return CopyOut(name_, size, buffer); }

@@ -6,11 +6,13 @@
 //
 // Single-threaded, like the whole library: objects are made and released on one thread.
 
+#include "platform/rm/impl/no_throw.h"
 #include "platform/rm/impl/ref_ptr.h"
 #include "platform/rm/object.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,7 +22,7 @@ class ObjectBase;
 
 // Copies text out under GetName's buffer contract (size asked with a null buffer, a buffer
 // too small refused untouched); also used for other texts handed out that way.
-HRESULT CopyOut(const std::string& text, LPDWORD size, LPSTR buffer);
+HRESULT CopyOut(std::string_view text, LPDWORD size, LPSTR buffer);
 
 // Lets a holder find out whether an object still lives without keeping it alive.
 struct WeakAnchor {

@@ -190,25 +190,29 @@ namespace rm {
 
 HRESULT MeshBuilder::Save(LPCSTR fileName, D3DRMXOFFORMAT format, D3DRMSAVEOPTIONS save)
 {
-    if (!fileName || !*fileName || format != D3DRMXOF_TEXT)
-        return D3DRMERR_BADVALUE;
-    const std::string text = xfile::WriteMeshFile(*this, save);
-    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return D3DRMERR_FILENOTFOUND;
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    return file ? S_OK : D3DRMERR_BADFILE;
+    return NoThrow([&] {
+        if (!fileName || !*fileName || format != D3DRMXOF_TEXT)
+            return D3DRMERR_BADVALUE;
+        const std::string text = xfile::WriteMeshFile(*this, save);
+        std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
+        if (!file)
+            return D3DRMERR_FILENOTFOUND;
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        file.close();
+        return file ? S_OK : D3DRMERR_BADFILE;
+    });
 }
 
 HRESULT MeshBuilder::SaveToMemory(D3DRMXOFFORMAT format, D3DRMSAVEOPTIONS save, LPDWORD size, LPSTR text)
 {
-    if (format != D3DRMXOF_TEXT)
-        return D3DRMERR_BADVALUE;
-    const std::string written = xfile::WriteMeshFile(*this, save);
-    if (written.size() >= 0xFFFFFFFFu)
-        return D3DRMERR_BADVALUE;  // beyond what a DWORD size can tell
-    return CopyOut(written, size, text);
+    return NoThrow([&] {
+        if (format != D3DRMXOF_TEXT)
+            return D3DRMERR_BADVALUE;
+        const std::string written = xfile::WriteMeshFile(*this, save);
+        if (written.size() >= 0xFFFFFFFFu)
+            return D3DRMERR_BADVALUE;  // beyond what a DWORD size can tell
+        return CopyOut(written, size, text);
+    });
 }
 
 }  // namespace rm
