@@ -126,19 +126,19 @@ void MeshBuilder::AppendTransformed(const MeshBuilder& other, const Matrix& m)
     ++revision_;
 }
 
-void MeshBuilder::Clear()
+void MeshBuilder::TakeContentOf(MeshBuilder& other) noexcept
 {
-    positions_.clear();
-    normals_.clear();
-    texCoords_.clear();
-    vertexColors_.clear();
-    faces_.clear();
-    corners_.clear();
     // Face objects still alive keep indexes that no longer exist; they answer with errors.
     for (Face* f : faceObjects_)
         if (f)
             f->BindTo(nullptr, 0);
-    faceObjects_.clear();
+    positions_ = std::move(other.positions_);
+    normals_ = std::move(other.normals_);
+    texCoords_ = std::move(other.texCoords_);
+    vertexColors_ = std::move(other.vertexColors_);
+    faces_ = std::move(other.faces_);
+    corners_ = std::move(other.corners_);
+    faceObjects_ = std::move(other.faceObjects_);  // all null: other has no face objects
     ++revision_;
 }
 

@@ -45,6 +45,13 @@ public:
     // Adds a visual without looking for it among the present ones (the loader's many-mesh
     // frames stay linear); the caller makes sure the visual cannot contain this frame.
     void AppendVisual(IDirect3DRMVisual* visual) { visuals_.emplace_back(visual); }
+    // Makes room for that many more children and visuals: as many AttachTo (to this frame)
+    // and AppendVisual calls after it cannot fail.
+    void MakeRoomFor(std::size_t children, std::size_t visuals)
+    {
+        MakeRoom(children_, children);
+        MakeRoom(visuals_, visuals);
+    }
 
     // IDirect3DRMFrame
     HRESULT AddChild(IDirect3DRMFrame* child) override;

@@ -71,7 +71,9 @@ public:
     void Touch() { ++revision_; }
     // Copies in another builder's content, every position and normal passed through m.
     void AppendTransformed(const MeshBuilder& other, const Matrix& m);
-    void Clear();
+    // Replaces the geometry with that of other, a builder no face object was made of, which
+    // is left empty. Allocates nothing.
+    void TakeContentOf(MeshBuilder& other) noexcept;
     // Called by a Face object when it goes.
     void ForgetFaceObject(DWORD index);
     // Runs body, which may only append to the builder's lists (the building blocks above);

@@ -104,6 +104,8 @@ HRESULT LoadSceneOrThrow(const LoadRequest& request, const LoadTarget& target)
     const D3DRMLOADOPTIONS selection = request.options & (D3DRMLOAD_BYNAME | D3DRMLOAD_BYPOSITION);
     if ((selection == D3DRMLOAD_BYNAME || selection == D3DRMLOAD_BYPOSITION) && !request.objectId)
         return D3DRMERR_BADVALUE;
+    if (target.parent)
+        target.parent->MakeRoomFor(parsed.objects.size(), parsed.objects.size());  // the last allocation
     DWORD position = 0;
     bool any = false;
     for (auto& top : parsed.objects) {
@@ -157,12 +159,12 @@ HRESULT LoadMeshOrThrow(const LoadRequest& request, MeshBuilder& builder)
         MeshBuilder* mesh = top.mesh ? top.mesh.get() : FirstMesh(*top.frame);
         if (!mesh)
             continue;
+        std::string name = builder.Name().empty() ? mesh->Name() : builder.Name();
+        // Nothing below allocates: the builder changes whole or not at all.
         RefPtr<MeshBuilder> keep(&builder);
-        builder.Clear();
-        builder.AppendTransformed(*mesh, Matrix::Identity());
+        builder.TakeContentOf(*mesh);
         builder.SetColorSource(mesh->ColorSource());
-        if (builder.Name().empty())
-            builder.SetNameText(mesh->Name());
+        builder.SetNameText(std::move(name));
         return S_OK;
     }
     return D3DRMERR_NOTFOUND;
