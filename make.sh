@@ -41,6 +41,11 @@ case "$cmd" in
     ;;
   test)
     install_missing
+    # The out-of-memory tests bound the address space, which the sanitizers' own reservations
+    # exceed: they run first in a plain build of the 3D library's tests.
+    cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release -DZTARN_BENCH=OFF >/dev/null
+    cmake --build build/plain -j "$JOBS" --target test_rm
+    ctest --test-dir build/plain --output-on-failure -R OutOfMemory
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DZTARN_SANITIZE=ON
     ctest --test-dir build/asan --output-on-failure -j "$JOBS" "$@"
     ;;
