@@ -93,8 +93,8 @@ struct World {
         EXPECT_EQ(dd->CreateClipper(0, clipper.put(), nullptr), DD_OK);
         EXPECT_EQ(clipper->SetHWnd(0, &surface), DD_OK);
         EXPECT_EQ(rm->CreateDeviceFromClipper(clipper.get(), nullptr, 32, 32, device.put()), S_OK);
-        for (auto [parent, frame] : {std::pair{(IDirect3DRMFrame*)nullptr, &scene}, {nullptr, &b}})
-            EXPECT_EQ(rm->CreateFrame(parent, frame->put()), S_OK);
+        EXPECT_EQ(rm->CreateFrame(nullptr, scene.put()), S_OK);
+        EXPECT_EQ(rm->CreateFrame(nullptr, b.put()), S_OK);
         EXPECT_EQ(rm->CreateFrame(scene.get(), camera.put()), S_OK);
         EXPECT_EQ(rm->CreateFrame(scene.get(), a.put()), S_OK);
         EXPECT_EQ(rm->CreateFrame(b.get(), c.put()), S_OK);
