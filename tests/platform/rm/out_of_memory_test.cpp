@@ -212,6 +212,24 @@ const Call kCalls[] = {
              hr = w.viewport->Render(w.scene.get());
          return SUCCEEDED(hr) ? w.device->Update() : hr;
      }},
+    {"Viewport::Configure", [](World& w) { return w.viewport->Configure(4, 4, 20, 20); }},
+    {"Viewport::ForceUpdate", [](World& w) { return w.viewport->ForceUpdate(0, 0, 9, 9); }},
+    {"IDirect3DRMWinDevice::HandlePaint",
+     [](World& w) {
+         RefPtr<IDirect3DRMWinDevice> win;
+         const HRESULT hr = w.device->QueryInterface(IID_IDirect3DRMWinDevice, reinterpret_cast<void**>(win.put()));
+         return FAILED(hr) ? hr : win->HandlePaint(nullptr);
+     }},
+    {"Light::SetEnableFrame", [](World& w) { return w.light->SetEnableFrame(w.b.get()); }},
+    {"IDirect3D::EnumDevices",
+     [](World& w) {
+         RefPtr<IDirect3D> d3d;
+         const HRESULT hr = w.dd->QueryInterface(IID_IDirect3D, reinterpret_cast<void**>(d3d.put()));
+         auto each = [](GUID*, LPSTR, LPSTR, D3DDEVICEDESC*, D3DDEVICEDESC*, LPVOID) -> HRESULT {
+             return D3DENUMRET_OK;
+         };
+         return FAILED(hr) ? hr : d3d->EnumDevices(each, nullptr);
+     }},
     {"IDirect3DRM::CreateViewport",
      [](World& w) {
          RefPtr<IDirect3DRMViewport> out;
