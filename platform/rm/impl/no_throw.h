@@ -1,10 +1,9 @@
 #pragma once
 // Calls of the library's interfaces never let an exception out: the body of every interface
-// method that allocates (or calls something that may throw) runs through NoThrow, which turns a
-// failed allocation into E_OUTOFMEMORY and any other escaping exception into the given failure
-// code (E_OUTOFMEMORY when none is given: the standard containers' only other throws are
-// length errors, demands too large to meet). Bodies allocate before they change the object, so
-// a failed call leaves it as it was.
+// method that allocates (or calls something that may throw, such as a caller's callback) runs
+// through NoThrow, which turns a failed allocation into E_OUTOFMEMORY and any other escaping
+// exception into the given failure code (E_FAIL when none is given). Bodies allocate before
+// they change the object, so a failed call leaves it as it was.
 
 #include "platform/rm/errors.h"
 
@@ -30,7 +29,7 @@ HRESULT NoThrow(HRESULT otherFailure, Body&& body) noexcept
 template <class Body>
 HRESULT NoThrow(Body&& body) noexcept
 {
-    return NoThrow(E_OUTOFMEMORY, static_cast<Body&&>(body));
+    return NoThrow(E_FAIL, static_cast<Body&&>(body));
 }
 
 // Makes room for `more` elements at the end of list (growing geometrically), so that the

@@ -14,6 +14,7 @@
 #include <functional>
 #include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -284,6 +285,14 @@ TEST(OutOfMemory, EveryCallFailsCleanlyAtEveryAllocation)
         }
     }
     World().rm->SetSearchPath(nullptr);
+}
+
+// A caller's callback that throws gets a failure back, not its exception.
+TEST(NoExceptionOut, ACallbacksOwnExceptionComesBackAsAFailure)
+{
+    World w;
+    auto throwing = [](IDirect3DRMObject*, void*) { throw std::runtime_error("from the callback"); };
+    EXPECT_EQ(w.rm->EnumerateObjects(throwing, nullptr), E_FAIL);
 }
 
 }  // namespace
