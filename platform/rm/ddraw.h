@@ -2,8 +2,6 @@
 // Display objects: the DirectDraw object of a display driver (capabilities, display modes, the
 // Direct3D interface through QueryInterface) and clippers that bind a device to a window.
 
-#include <vector>
-
 #include "platform/rm/surface.h"
 #include "platform/rm/unknown.h"
 
@@ -119,14 +117,17 @@ using LPDIRECTDRAWCLIPPER = IDirectDrawClipper*;
 struct IDirectDraw : IUnknown {
     // A clipper not bound to any window; flags must be 0, outer null.
     virtual HRESULT CreateClipper(DWORD flags, IDirectDrawClipper** clipper, IUnknown* outer) = 0;
-    // Calls back once per display mode of the screens, widest first; a filter with
-    // DDSD_WIDTH, DDSD_HEIGHT or DDSD_PIXELFORMAT (bit count) set takes only matching modes.
-    // The callback returns DDENUMRET_CANCEL to stop.
+    // Calls back once per mode the screens show now (the window system tells no other
+    // modes), smallest first; a filter with DDSD_WIDTH, DDSD_HEIGHT or DDSD_PIXELFORMAT (bit
+    // count) set takes only matching modes. The callback returns DDENUMRET_CANCEL to stop.
     virtual HRESULT EnumDisplayModes(DWORD flags, DDSURFACEDESC* filter, LPVOID context,
                                      LPDDENUMMODESCALLBACK callback) = 0;
     // Makes the desktop's own surface the visible one (windowed drawing is always visible:
     // nothing to do but succeed).
     virtual HRESULT FlipToGDISurface() = 0;
+    // The primary screen's current mode: size, pitch, refresh rate and pixel format with its
+    // real bit count. mode->dwSize is kept.
+    virtual HRESULT GetDisplayMode(DDSURFACEDESC* mode) = 0;
     // Either pointer may be null; a given record is filled whole (its dwSize is kept).
     virtual HRESULT GetCaps(DDCAPS* driverCaps, DDCAPS* emulationCaps) = 0;
 };
@@ -137,18 +138,3 @@ using LPDIRECTDRAW = IDirectDraw*;
 HRESULT DirectDrawCreate(GUID* driver, IDirectDraw** directDraw, IUnknown* outer);
 // Calls back once per display driver (this library: the primary display, GUID null).
 HRESULT DirectDrawEnumerate(LPDDENUMCALLBACK callback, LPVOID context);
-
-namespace rm {
-
-// One mode of a screen, as the view layer knows the real screens.
-struct DisplayMode {
-    int width = 0, height = 0;  // pixels
-    int bitsPerPixel = 32;
-    int refreshRate = 0;        // Hz; 0 unknown
-};
-
-// Sets the modes that EnumDisplayModes lists (from the real screens); an empty list restores
-// the default list of common modes.
-void SetDisplayModes(std::vector<DisplayMode> modes);
-
-}  // namespace rm

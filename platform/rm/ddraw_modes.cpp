@@ -2,27 +2,14 @@
 
 #include <algorithm>
 #include <tuple>
-#include <utility>
 
 namespace rm {
 
 namespace {
 
-std::vector<DisplayMode> DefaultModes()
-{
-    std::vector<DisplayMode> modes;
-    const int sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1920, 1080}};
-    for (const auto& s : sizes)
-        for (int bits : {16, 32})
-            modes.push_back({s[0], s[1], bits, 60});
-    return modes;
-}
+bool Usable(const ScreenMode& m) { return m.Width > 0 && m.Height > 0 && m.BitsPerPixel > 0; }
 
-std::vector<DisplayMode>& Modes()
-{
-    static std::vector<DisplayMode> modes = DefaultModes();
-    return modes;
-}
+auto Key(const ScreenMode& m) { return std::tie(m.Width, m.Height, m.BitsPerPixel, m.RefreshRate); }
 
 DWORD DepthMasks(int bits, DWORD& r, DWORD& g, DWORD& b)
 {
@@ -37,35 +24,37 @@ DWORD DepthMasks(int bits, DWORD& r, DWORD& g, DWORD& b)
 
 }  // namespace
 
-void SetDisplayModes(std::vector<DisplayMode> modes)
+std::vector<ScreenMode> CurrentDisplayModes()
 {
-    std::erase_if(modes, [](const DisplayMode& m) { return m.width <= 0 || m.height <= 0 || m.bitsPerPixel <= 0; });
-    std::sort(modes.begin(), modes.end(), [](const DisplayMode& a, const DisplayMode& b) {
-        return std::tie(a.width, a.height, a.bitsPerPixel, a.refreshRate) <
-               std::tie(b.width, b.height, b.bitsPerPixel, b.refreshRate);
-    });
+    std::vector<ScreenMode> modes = GetScreenModes();
+    std::erase_if(modes, [](const ScreenMode& m) { return !Usable(m); });
+    std::sort(modes.begin(), modes.end(), [](const ScreenMode& a, const ScreenMode& b) { return Key(a) < Key(b); });
     modes.erase(std::unique(modes.begin(), modes.end(),
-                            [](const DisplayMode& a, const DisplayMode& b) {
-                                return a.width == b.width && a.height == b.height &&
-                                       a.bitsPerPixel == b.bitsPerPixel && a.refreshRate == b.refreshRate;
-                            }),
+                            [](const ScreenMode& a, const ScreenMode& b) { return Key(a) == Key(b); }),
                 modes.end());
-    Modes() = modes.empty() ? DefaultModes() : std::move(modes);
+    return modes;
 }
 
-const std::vector<DisplayMode>& CurrentDisplayModes() { return Modes(); }
+bool PrimaryDisplayMode(ScreenMode& mode)
+{
+    const std::vector<ScreenMode> modes = GetScreenModes();
+    if (modes.empty() || !Usable(modes.front()))
+        return false;
+    mode = modes.front();
+    return true;
+}
 
-DDSURFACEDESC ModeDescription(const DisplayMode& mode)
+DDSURFACEDESC ModeDescription(const ScreenMode& mode)
 {
     DDSURFACEDESC d;
     d.dwSize = sizeof(DDSURFACEDESC);
     d.dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT | DDSD_REFRESHRATE;
-    d.dwWidth = static_cast<DWORD>(mode.width);
-    d.dwHeight = static_cast<DWORD>(mode.height);
-    d.lPitch = static_cast<LONG>(mode.width * ((mode.bitsPerPixel + 7) / 8));
-    d.dwRefreshRate = static_cast<DWORD>(mode.refreshRate);
-    d.ddpfPixelFormat.dwRGBBitCount = static_cast<DWORD>(mode.bitsPerPixel);
-    d.ddpfPixelFormat.dwFlags = DepthMasks(mode.bitsPerPixel, d.ddpfPixelFormat.dwRBitMask,
+    d.dwWidth = static_cast<DWORD>(mode.Width);
+    d.dwHeight = static_cast<DWORD>(mode.Height);
+    d.lPitch = static_cast<LONG>(mode.Width * ((mode.BitsPerPixel + 7) / 8));
+    d.dwRefreshRate = static_cast<DWORD>(mode.RefreshRate);
+    d.ddpfPixelFormat.dwRGBBitCount = static_cast<DWORD>(mode.BitsPerPixel);
+    d.ddpfPixelFormat.dwFlags = DepthMasks(mode.BitsPerPixel, d.ddpfPixelFormat.dwRBitMask,
                                            d.ddpfPixelFormat.dwGBitMask, d.ddpfPixelFormat.dwBBitMask);
     return d;
 }

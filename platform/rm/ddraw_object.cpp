@@ -78,7 +78,7 @@ public:
     {
         if (!callback)
             return DDERR_INVALIDPARAMS;
-        for (const DisplayMode& mode : CurrentDisplayModes()) {
+        for (const ScreenMode& mode : CurrentDisplayModes()) {
             DDSURFACEDESC d = ModeDescription(mode);
             if (filter && !ModeMatches(*filter, d))
                 continue;
@@ -89,6 +89,19 @@ public:
     }
 
     HRESULT FlipToGDISurface() override { return DD_OK; }
+
+    HRESULT GetDisplayMode(DDSURFACEDESC* mode) override
+    {
+        if (!mode)
+            return DDERR_INVALIDPARAMS;
+        ScreenMode primary;
+        if (!PrimaryDisplayMode(primary))
+            return DDERR_GENERIC;
+        const DWORD size = mode->dwSize;
+        *mode = ModeDescription(primary);
+        mode->dwSize = size;
+        return DD_OK;
+    }
 
     HRESULT GetCaps(DDCAPS* driverCaps, DDCAPS* emulationCaps) override
     {

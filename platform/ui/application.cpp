@@ -14,6 +14,9 @@
 
 namespace {
 TApplication theApplication;
+
+// A screen that tells no depth counts as 32 bits.
+int ScreenDepth(const QScreen* screen) { return screen->depth() > 0 ? screen->depth() : 32; }
 }
 
 TApplication* Application = &theApplication;
@@ -36,9 +39,24 @@ void TApplication::Initialize()
     SetScreenSizeProvider([] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen) return ScreenSize{1024, 768, 32};
-        // A screen that tells no depth counts as 32 bits.
-        const int depth = screen->depth() > 0 ? screen->depth() : 32;
-        return ScreenSize{screen->geometry().width(), screen->geometry().height(), depth};
+        return ScreenSize{screen->geometry().width(), screen->geometry().height(), ScreenDepth(screen)};
+    });
+    SetScreenModesProvider([] {
+        std::vector<ScreenMode> modes;
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        auto add = [&modes](const QScreen* screen) {
+            const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+            modes.push_back({pixels.width(), pixels.height(), ScreenDepth(screen),
+                             static_cast<int>(screen->refreshRate() + 0.5)});
+        };
+        if (primary) add(primary);
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (screen != primary) add(screen);
+        if (modes.empty()) {
+            const ScreenSize fallback = GetScreenSize();
+            modes.push_back({fallback.Width, fallback.Height, fallback.BitsPerPixel, 0});
+        }
+        return modes;
     });
     // The hooks live as long as the Qt application; a later one may be initialised anew.
     QObject::connect(qApp, &QObject::destroyed, [this] { FHandle.reset(); });

@@ -102,6 +102,7 @@ struct CountingDirectDraw final : IDirectDraw {
         ++Flips;
         return Result;
     }
+    HRESULT GetDisplayMode(DDSURFACEDESC*) override { return E_NOTIMPL; }
     HRESULT GetCaps(DDCAPS*, DDCAPS*) override { return E_NOTIMPL; }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/rm/d3d_device.h"
 #include "platform/rm/ddraw.h"
 #include "platform/rm/impl/ref_ptr.h"
+#include "platform/sys/screen_metrics.h"
 
 namespace rm {
 namespace {
@@ -51,32 +52,74 @@ TEST(DDraw, CreationInterfacesAndCaps)
     EXPECT_EQ(drivers, std::vector<std::string>{"display"});
 }
 
-TEST(DDraw, DisplayModesComeFromTheScreensWithFiltersAndCancel)
-{
-    RefPtr<IDirectDraw> dd;
-    ASSERT_EQ(DirectDrawCreate(nullptr, dd.put(), nullptr), DD_OK);
-    std::vector<std::string> modes;
-    ASSERT_EQ(dd->EnumDisplayModes(0, nullptr, &modes, CollectMode), DD_OK);
-    EXPECT_EQ(modes, (std::vector<std::string>{"640x480x16", "640x480x32", "800x600x16"})) << "stops on cancel";
+// Installs screen providers for one test and restores the defaults afterwards.
+class DDrawScreens : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        SetScreenModesProvider({});
+        SetScreenSizeProvider({});
+    }
+    std::vector<std::string> Modes(const DDSURFACEDESC* filter = nullptr)
+    {
+        std::vector<std::string> modes;
+        EXPECT_EQ(dd->EnumDisplayModes(0, const_cast<DDSURFACEDESC*>(filter), &modes, CollectMode), DD_OK);
+        return modes;
+    }
+    RefPtr<IDirectDraw> dd = [] {
+        RefPtr<IDirectDraw> d;
+        DirectDrawCreate(nullptr, d.put(), nullptr);
+        return d;
+    }();
+};
 
-    SetDisplayModes({{2560, 1440, 32, 60}, {1920, 1080, 32, 60}, {1920, 1080, 32, 60}, {0, 10, 32, 0}});
-    modes.clear();
-    ASSERT_EQ(dd->EnumDisplayModes(0, nullptr, &modes, CollectMode), DD_OK);
-    EXPECT_EQ(modes, (std::vector<std::string>{"1920x1080x32", "2560x1440x32"}));
+TEST_F(DDrawScreens, DisplayModesAreTheScreensCurrentModesWithFiltersAndCancel)
+{
+    ASSERT_TRUE(dd);
+    SetScreenSizeProvider([] { return ScreenSize{1280, 1024, 16}; });
+    EXPECT_EQ(Modes(), std::vector<std::string>{"1280x1024x16"}) << "the primary screen as the size metrics tell it";
+
+    SetScreenModesProvider([] {
+        return std::vector<ScreenMode>{
+            {2560, 1440, 32, 60}, {1920, 1080, 16, 60}, {1920, 1080, 16, 60}, {0, 10, 32, 0}, {800, 600, 8, 0},
+            {1024, 768, 24, 75}};
+    });
+    EXPECT_EQ(Modes(), (std::vector<std::string>{"800x600x8", "1024x768x24", "1920x1080x16"}))
+        << "each once, smallest first, the one without a size left out, stopped on cancel";
 
     DDSURFACEDESC filter;
     filter.dwSize = sizeof filter;
     filter.dwFlags = DDSD_WIDTH;
     filter.dwWidth = 2560;
-    modes.clear();
-    ASSERT_EQ(dd->EnumDisplayModes(0, &filter, &modes, CollectMode), DD_OK);
-    EXPECT_EQ(modes, std::vector<std::string>{"2560x1440x32"});
+    EXPECT_EQ(Modes(&filter), std::vector<std::string>{"2560x1440x32"});
+    filter.dwFlags = DDSD_PIXELFORMAT;
+    filter.ddpfPixelFormat.dwRGBBitCount = 24;
+    EXPECT_EQ(Modes(&filter), std::vector<std::string>{"1024x768x24"});
     EXPECT_EQ(dd->EnumDisplayModes(0, nullptr, nullptr, nullptr), DDERR_INVALIDPARAMS);
 
-    SetDisplayModes({});
-    modes.clear();
-    dd->EnumDisplayModes(0, nullptr, &modes, CollectMode);
-    EXPECT_EQ(modes.front(), "640x480x16") << "back to the common modes";
+    SetScreenModesProvider([] { return std::vector<ScreenMode>{}; });
+    EXPECT_TRUE(Modes().empty());
+}
+
+TEST_F(DDrawScreens, DisplayModeIsThePrimaryScreensWithItsDepth)
+{
+    ASSERT_TRUE(dd);
+    SetScreenModesProvider([] { return std::vector<ScreenMode>{{1920, 1080, 16, 60}, {2560, 1440, 32, 60}}; });
+    DDSURFACEDESC mode;
+    mode.dwSize = 4242;  // kept as the caller set it
+    ASSERT_EQ(dd->GetDisplayMode(&mode), DD_OK);
+    EXPECT_EQ(mode.dwSize, 4242u);
+    EXPECT_EQ(mode.dwWidth, 1920u);
+    EXPECT_EQ(mode.dwHeight, 1080u);
+    EXPECT_EQ(mode.lPitch, 1920 * 2);
+    EXPECT_EQ(mode.dwRefreshRate, 60u);
+    EXPECT_EQ(mode.ddpfPixelFormat.dwRGBBitCount, 16u);
+    EXPECT_EQ(mode.ddpfPixelFormat.dwGBitMask, 0x07E0u);
+    EXPECT_TRUE(mode.dwFlags & DDSD_PIXELFORMAT);
+    EXPECT_EQ(dd->GetDisplayMode(nullptr), DDERR_INVALIDPARAMS);
+
+    SetScreenModesProvider([] { return std::vector<ScreenMode>{}; });
+    EXPECT_EQ(dd->GetDisplayMode(&mode), DDERR_GENERIC) << "no screen";
 }
 
 TEST(DDraw, ClipperHoldsItsWindow)

@@ -1,11 +1,13 @@
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/message_box.h"
+#include "platform/sys/screen_metrics.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,20 @@ struct Owner {
     void Idle(QObject*, bool&) {}
     void Other(QObject*, bool&) {}
 };
+
+TEST(ScreenMetrics, TheScreensModesStartWithThePrimaryScreenInDevicePixelsAndItsDepth)
+{
+    Application->Initialize();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    ASSERT_NE(primary, nullptr);
+    const auto modes = GetScreenModes();
+    ASSERT_EQ(modes.size(), static_cast<size_t>(QGuiApplication::screens().size()));
+    const QSize pixels = primary->geometry().size() * primary->devicePixelRatio();
+    EXPECT_EQ(modes[0].Width, pixels.width());
+    EXPECT_EQ(modes[0].Height, pixels.height());
+    EXPECT_EQ(modes[0].BitsPerPixel, primary->depth());
+    EXPECT_EQ(GetScreenSize().BitsPerPixel, primary->depth());
+}
 
 TEST(IdleEvent, BindingsCompareByObjectAndMethod)
 {

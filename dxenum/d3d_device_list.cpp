@@ -1,0 +1,42 @@
+#include "dxenum/d3d_device_list.h"
+
+#include "platform/rm/ddraw.h"
+#include "platform/rm/impl/ref_ptr.h"
+
+std::unique_ptr<TD3DDescList> D3DDeviceList;
+
+void ClearD3DDeviceList() { ClearRecordList(D3DDeviceList); }
+
+HRESULT EnumD3DDevicesCallback(GUID* guid, LPSTR description, LPSTR name, D3DDEVICEDESC* hardware,
+                               D3DDEVICEDESC* emulation, LPVOID /*context*/)
+{
+    auto desc = std::make_unique<TD3DDesc>();
+    if (guid)
+        desc->Guid = *guid;
+    desc->Description = description ? description : "";
+    desc->Name = name ? name : "";
+    if (hardware && hardware->dcmColorModel != 0) {
+        desc->Hardware = true;
+        desc->DeviceDesc = *hardware;
+    } else if (emulation) {
+        desc->DeviceDesc = *emulation;
+    }
+    std::string guidText = GuidToString(desc->Guid);
+    if (!D3DDeviceList)
+        ClearD3DDeviceList();
+    D3DDeviceList->Add(std::move(guidText), std::move(desc));
+    return D3DENUMRET_OK;
+}
+
+bool EnumerateD3DDevices()
+{
+    rm::RefPtr<IDirectDraw> directDraw;
+    if (FAILED(DirectDrawCreate(nullptr, directDraw.put(), nullptr)) || !directDraw)
+        return false;
+    rm::RefPtr<IDirect3D> direct3D;
+    if (FAILED(directDraw->QueryInterface(IID_IDirect3D, reinterpret_cast<void**>(direct3D.put()))) || !direct3D)
+        return false;
+    ClearD3DDeviceList();
+    direct3D->EnumDevices(EnumD3DDevicesCallback, nullptr);
+    return true;
+}
