@@ -3,6 +3,7 @@
 #include "setup/setup_form.h"
 
 #include "platform/ui/list_controls.h"
+#include "platform/ui/name_values.h"
 #include "rmkit/render_state.h"
 #include "setup/render_state_table.h"
 
@@ -33,10 +34,10 @@ void TSetupForm::btnAddClick(QObject*)
 {
     const int state = RSTypeCombo->ItemIndex();
     if (state < 0) return;
-    const QString name = EntryName(RSTypeCombo->ItemText(state));
+    const QString name = NameOf(RSTypeCombo->ItemText(state));
     const int valueIndex = RSValCombo->ItemIndex();
     const QStringList valueItems = RSValCombo->Items();
-    const QString value = valueIndex < 0 ? QString() : EntryValueOf(valueItems, EntryName(valueItems[valueIndex]));
+    const QString value = valueIndex < 0 ? QString() : ValueOfName(valueItems, NameOf(valueItems[valueIndex]));
     // A new state is appended; a state already listed gets the value in its own line, and an
     // empty value removes that line.
     lbRS->SetValues(name, value);
