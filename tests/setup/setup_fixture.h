@@ -1,0 +1,87 @@
+#pragma once
+// The options dialog over a view as the game builds it (two viewport controls "LefPort" and
+// "RighPort" on a device for the default driver), with scripted message boxes and the INI file
+// in a temporary folder.
+
+#include "d3dvcs/d3d_view.h"
+#include "d3dvcs/vport.h"
+#include "platform/ui/align.h"
+#include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/list_controls.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/page_control.h"
+#include "setup/setup_form.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class SetupFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application->Initialize();
+        View = std::make_unique<TD3dView>();
+        View->resize(400, 300);
+        Left = new TVport(View.get());
+        Left->resize(200, Left->height());
+        SetAlign(Left, TAlign::alLeft);
+        Left->setObjectName(QStringLiteral("LefPort"));
+        Right = new TVport(View.get());
+        SetAlign(Right, TAlign::alClient);
+        Right->setObjectName(QStringLiteral("RighPort"));
+        View->CreateDevice(nullptr);
+        View->show();
+        Form = std::make_unique<TSetupForm>(nullptr);
+        Form->View = View.get();
+        Form->SetIniFileName(Dir.filePath(QStringLiteral("ztarn.ini")));
+    }
+
+    void TearDown() override
+    {
+        Form.reset();
+        View.reset();
+    }
+
+    // Shows the dialog as the game does and lets it become active.
+    void Open()
+    {
+        Form->show();
+        Form->FormActivate(Form.get());
+    }
+
+    IDirect3DRMDevice* Device() const { return View->IRMDevice; }
+
+    // The user chooses the item `text` of `combo`.
+    static void Choose(TComboBox* combo, const QString& text)
+    {
+        const int index = combo->IndexOf(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->SetItemIndex(index);
+        emit combo->activated(index);
+    }
+
+    // The user types `text` into `edit` over what it holds and presses Enter.
+    static void TypeAndEnter(TEdit* edit, const QString& text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    static QString Selected(TComboBox* combo) { return combo->currentText(); }
+
+    TMessageBoxScript Boxes;
+    QTemporaryDir Dir;
+    std::unique_ptr<TD3dView> View;
+    TVport* Left = nullptr;
+    TVport* Right = nullptr;
+    std::unique_ptr<TSetupForm> Form;
+};
