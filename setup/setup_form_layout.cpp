@@ -12,6 +12,8 @@
 #include "platform/ui/memo.h"
 #include "platform/ui/page_control.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr int kPageControlHeight = 241;
@@ -57,6 +59,26 @@ TLabel* MakeValue(QWidget* parent, const char* name, int x, int y)
     return label;
 }
 
+// A read-only figure: a caption label and its value label on one row.
+struct TFigure {
+    TLabel** Caption;
+    const char* CaptionName;
+    const char* Text;
+    TLabel** Value;
+    const char* ValueName;
+};
+
+// Figures one below the other from `top`, captions at the left margin, values at `valueLeft`.
+void MakeFigures(QWidget* page, int top, int valueLeft, std::initializer_list<TFigure> figures)
+{
+    int y = top;
+    for (const TFigure& figure : figures) {
+        *figure.Caption = MakeLabel(page, figure.CaptionName, QString::fromLatin1(figure.Text), 8, y);
+        *figure.Value = MakeValue(page, figure.ValueName, valueLeft, y);
+        y += 16;
+    }
+}
+
 template <class T>
 T* MakeCaptioned(QWidget* parent, const char* name, const QString& caption, int x, int y, int width)
 {
@@ -94,6 +116,13 @@ void TSetupForm::CreateControls()
     tsDrivers = new TTabSheet(PageControl, QStringLiteral("Drivers"));
     tsDrivers->setObjectName(QStringLiteral("tsDrivers"));
 
+    CreateDevicePage();
+    CreateViewportPage();
+    CreateRenderStatePage();
+    CreateDriversPage();
+    PageControl->SetActivePage(tsRMDevice);
+
+    // The buttons come after the pages in the Tab order.
     const int buttonTop = kPageControlHeight + 7;
     btnCancel = Make<TButton>(this, "btnCancel", 78, buttonTop, kButtonWidth, kButtonHeight);
     btnCancel->SetCaption(QStringLiteral("&Cancel"));
@@ -105,36 +134,17 @@ void TSetupForm::CreateControls()
     btnOk = Make<TButton>(this, "btnOk", 242, buttonTop, kButtonWidth, kButtonHeight);
     btnOk->SetCaption(QStringLiteral("&OK"));
     connect(btnOk, &TButton::Click, this, &TSetupForm::btnOkClick);
-
-    CreateDevicePage();
-    CreateViewportPage();
-    CreateRenderStatePage();
-    CreateDriversPage();
-    PageControl->SetActivePage(tsRMDevice);
 }
 
 void TSetupForm::CreateDevicePage()
 {
     QWidget* page = tsRMDevice;
-    const struct {
-        TLabel** Caption;
-        const char* CaptionName;
-        const char* Text;
-        TLabel** Value;
-        const char* ValueName;
-    } figures[] = {
-        {&laBufferCount, "laBufferCount", "Buffer Count:", &laBufs, "laBufs"},
-        {&laTrianglesDrawn, "laTrianglesDrawn", "Triangles Drawn:", &laTrigs, "laTrigs"},
-        {&laWidth1, "laWidth1", "Width:", &laWidth, "laWidth"},
-        {&laHeight1, "laHeight1", "Height:", &laHeight, "laHeight"},
-        {&laVports1, "laVports1", "Viewports:", &laVports, "laVports"},
-    };
-    int y = 6;
-    for (const auto& figure : figures) {
-        *figure.Caption = MakeLabel(page, figure.CaptionName, QString::fromLatin1(figure.Text), 8, y);
-        *figure.Value = MakeValue(page, figure.ValueName, 104, y);
-        y += 16;
-    }
+    MakeFigures(page, 6, 110,
+                {{&laBufferCount, "laBufferCount", "Buffer Count:", &laBufs, "laBufs"},
+                 {&laTrianglesDrawn, "laTrianglesDrawn", "Triangles Drawn:", &laTrigs, "laTrigs"},
+                 {&laWidth1, "laWidth1", "Width:", &laWidth, "laWidth"},
+                 {&laHeight1, "laHeight1", "Height:", &laHeight, "laHeight"},
+                 {&laVports1, "laVports1", "Viewports:", &laVports, "laVports"}});
 
     laWireframeOptions = MakeLabel(page, "laWireframeOptions", QStringLiteral("Wireframe Options:"), 8, 92, nullptr, true);
     cbCull = MakeCaptioned<TCheckBox>(page, "cbCull", QStringLiteral("Cull"), 16, 108, 56);
@@ -160,8 +170,8 @@ void TSetupForm::CreateDevicePage()
     udShades->SetPosition(0);
     connect(udShades, &TUpDown::Click, this, &TSetupForm::udShadesClick);
 
-    const int comboLeft = 176;
-    const int comboWidth = 130;
+    const int comboLeft = 170;
+    const int comboWidth = 142;
     const QString unknown = QStringLiteral("UNKNOWN");
     ShadeCombo = MakeCombo(page, "ShadeCombo", comboLeft, 18, comboWidth, {"FLAT", "GOURAUD", "PHONG", unknown});
     laShadeMode = MakeLabel(page, "laShadeMode", QStringLiteral("S&hade Mode:"), comboLeft, 4, ShadeCombo);
@@ -189,24 +199,11 @@ void TSetupForm::CreateViewportPage()
     laViewport = MakeLabel(page, "laViewport", QStringLiteral("Vi&ewport:"), 8, 6, lbVports);
     connect(lbVports, &TListBox::Click, this, &TSetupForm::lbVportsClick);
 
-    const struct {
-        TLabel** Caption;
-        const char* CaptionName;
-        const char* Text;
-        TLabel** Value;
-        const char* ValueName;
-    } figures[] = {
-        {&laXOffset1, "laXOffset1", "Offset x:", &laXOffset, "laXOffset"},
-        {&laYOffset1, "laYOffset1", "Offset y:", &laYOffset, "laYOffset"},
-        {&laVWidth1, "laVWidth1", "Width:", &laVWidth, "laVWidth"},
-        {&laVHeight1, "laVHeight1", "Height:", &laVHeight, "laVHeight"},
-    };
-    int y = 84;
-    for (const auto& figure : figures) {
-        *figure.Caption = MakeLabel(page, figure.CaptionName, QString::fromLatin1(figure.Text), 8, y);
-        *figure.Value = MakeValue(page, figure.ValueName, 70, y);
-        y += 16;
-    }
+    MakeFigures(page, 84, 70,
+                {{&laXOffset1, "laXOffset1", "Offset x:", &laXOffset, "laXOffset"},
+                 {&laYOffset1, "laYOffset1", "Offset y:", &laYOffset, "laYOffset"},
+                 {&laVWidth1, "laVWidth1", "Width:", &laVWidth, "laVWidth"},
+                 {&laVHeight1, "laVHeight1", "Height:", &laVHeight, "laVHeight"}});
 
     laProjection = MakeLabel(page, "laProjection", QStringLiteral("Projection:"), 8, 154, nullptr, true);
     rbPerspective = MakeCaptioned<TRadioButton>(page, "rbPerspective", QStringLiteral("&Perspective"), 16, 170, 130);

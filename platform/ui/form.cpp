@@ -49,16 +49,22 @@ void TForm::showEvent(QShowEvent* event)
 int TForm::ShowModal()
 {
     FModalResult = mrNone;
+    // The window that was active gets the activation back when the showing ends.
+    const QPointer<QWidget> previous = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
     activateWindow();
+    // Becoming active is part of a modal showing, whenever the platform's own activation
+    // event arrives (some never send one for a window shown again).
+    SetActivated(true);
     QEventLoop loop;
     FModalLoop = &loop;
     if (FModalResult == mrNone) loop.exec(QEventLoop::DialogExec);
     FModalLoop = nullptr;
     hide();
     setWindowModality(Qt::NonModal);
+    if (previous && previous != this && previous->isVisible()) previous->activateWindow();
     return FModalResult;
 }
 
@@ -96,13 +102,22 @@ bool TForm::DispatchKeyDown(QObject* sender, QKeyEvent* event)
 void TForm::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous() && OnHide) OnHide(this);
+    if (event->spontaneous()) return;
+    FActivated = false;
+    if (OnHide) OnHide(this);
 }
 
 void TForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && OnActivate) OnActivate(this);
+    if (event->type() == QEvent::ActivationChange) SetActivated(isActiveWindow());
+}
+
+void TForm::SetActivated(bool active)
+{
+    const bool becomesActive = active && !FActivated;
+    FActivated = active;
+    if (becomesActive && OnActivate) OnActivate(this);
 }
 
 bool TForm::PressCancelButton()

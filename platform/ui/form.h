@@ -64,10 +64,13 @@ private:
     // Runs OnKeyDown; true when the handler swallowed the key.
     bool DispatchKeyDown(QObject* sender, QKeyEvent* event);
     void CentreOnScreen();
+    // Raises OnActivate when the form was not active before.
+    void SetActivated(bool active);
     // Presses the form's enabled cancel button (TButton::Cancel); false when there is none.
     bool PressCancelButton();
 
     bool FScreenCenter = false;
+    bool FActivated = false;  // active as far as OnActivate was told
     int FModalResult = mrNone;
     QEventLoop* FModalLoop = nullptr;
     const QEvent* FLastPreviewed = nullptr;  // identity only, never dereferenced

@@ -1,12 +1,8 @@
 #pragma once
 // The options dialog over a view as the game builds it (two viewport controls "LefPort" and
-// "RighPort" on a device for the default driver), with scripted message boxes and the INI file
-// in a temporary folder.
+// "RighPort" on a device for the default driver, scripted message boxes), with the INI file in
+// a temporary folder.
 
-#include "d3dvcs/d3d_view.h"
-#include "d3dvcs/vport.h"
-#include "platform/ui/align.h"
-#include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
@@ -14,6 +10,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/page_control.h"
 #include "setup/setup_form.h"
+#include "tests/d3dvcs/view_fixture.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,22 +20,11 @@
 
 #include <memory>
 
-class SetupFormTest : public ::testing::Test {
+class SetupFormTest : public ViewFixture {
 protected:
     void SetUp() override
     {
-        Application->Initialize();
-        View = std::make_unique<TD3dView>();
-        View->resize(400, 300);
-        Left = new TVport(View.get());
-        Left->resize(200, Left->height());
-        SetAlign(Left, TAlign::alLeft);
-        Left->setObjectName(QStringLiteral("LefPort"));
-        Right = new TVport(View.get());
-        SetAlign(Right, TAlign::alClient);
-        Right->setObjectName(QStringLiteral("RighPort"));
-        View->CreateDevice(nullptr);
-        View->show();
+        ViewFixture::SetUp();
         Form = std::make_unique<TSetupForm>(nullptr);
         Form->View = View.get();
         Form->SetIniFileName(Dir.filePath(QStringLiteral("ztarn.ini")));
@@ -47,7 +33,7 @@ protected:
     void TearDown() override
     {
         Form.reset();
-        View.reset();
+        ViewFixture::TearDown();
     }
 
     // Shows the dialog as the game does and lets it become active.
@@ -78,10 +64,6 @@ protected:
 
     static QString Selected(TComboBox* combo) { return combo->currentText(); }
 
-    TMessageBoxScript Boxes;
     QTemporaryDir Dir;
-    std::unique_ptr<TD3dView> View;
-    TVport* Left = nullptr;
-    TVport* Right = nullptr;
     std::unique_ptr<TSetupForm> Form;
 };

@@ -162,6 +162,10 @@ TEST(UpDown, ReportsOnlyWhenThePositionMoves)
 
 TEST(Form, EscPressesTheCancelButtonAndEventsFollowTheModalShowing)
 {
+    TForm owner;  // the window active before the dialog, active again after it
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
     TForm form;
     auto* ok = new TButton(&form);
     auto* cancel = new TButton(&form);
@@ -190,6 +194,7 @@ TEST(Form, EscPressesTheCancelButtonAndEventsFollowTheModalShowing)
     EXPECT_EQ(form.ShowModal(), mrCancel);
     // Every Esc pressed Cancel; the first one ended the showing.
     EXPECT_EQ(events, (std::vector<std::string>{"activate", "cancel", "cancel", "cancel", "hide"}));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
 }
 
 }  // namespace
