@@ -1,5 +1,7 @@
 #include "setup/render_state_table.h"
 
+#include "platform/ui/name_values.h"
+
 const std::vector<TRenderStateChoice>& RenderStateTable()
 {
     static const std::vector<TRenderStateChoice> table{
@@ -16,60 +18,14 @@ const std::vector<TRenderStateChoice>& RenderStateTable()
     return table;
 }
 
-QString EntryName(const QString& entry)
-{
-    const qsizetype eq = entry.indexOf(QLatin1Char('='));
-    return eq < 0 ? entry : entry.left(eq);
-}
-
-QString EntryValue(const QString& entry)
-{
-    const qsizetype eq = entry.indexOf(QLatin1Char('='));
-    return eq < 0 ? QString() : entry.mid(eq + 1);
-}
-
-int IndexOfEntryName(const QStringList& entries, const QString& name)
-{
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        if (EntryName(entries[i]).compare(name, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    return -1;
-}
-
-QString EntryValueOf(const QStringList& entries, const QString& name)
-{
-    const int i = IndexOfEntryName(entries, name);
-    return i < 0 ? QString() : EntryValue(entries[i]);
-}
-
-QString RenderStateLine(const QString& stateName, const QString& value)
-{
-    return stateName + QLatin1Char('=') + value;
-}
-
-void SetRenderStateLine(QStringList& lines, const QString& stateName, const QString& value)
-{
-    if (stateName.isEmpty())
-        return;
-    const int i = IndexOfEntryName(lines, stateName);
-    if (value.isEmpty()) {
-        if (i >= 0)
-            lines.removeAt(i);
-    } else if (i < 0) {
-        lines << RenderStateLine(stateName, value);
-    } else {
-        lines[i] = RenderStateLine(stateName, value);
-    }
-}
-
 std::optional<TRenderStateCommand> ParseRenderStateLine(const QString& line)
 {
     QStringList states;
     for (const TRenderStateChoice& choice : RenderStateTable())
         states << choice.Item;
     bool stateOk = false, valueOk = false;
-    const uint state = EntryValueOf(states, EntryName(line)).toUInt(&stateOk);
-    const uint value = EntryValue(line).toUInt(&valueOk);
+    const uint state = ValueOfName(states, NameOf(line)).toUInt(&stateOk);
+    const uint value = ValueOf(line).toUInt(&valueOk);
     if (!stateOk || !valueOk)
         return std::nullopt;
     return TRenderStateCommand{static_cast<D3DRENDERSTATETYPE>(state), static_cast<DWORD>(value)};

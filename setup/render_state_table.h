@@ -1,6 +1,6 @@
 #pragma once
-// The render states the options dialog offers, each with its legal values, and the
-// "name=number" entries its choosers, its composed list and the saved file share.
+// The render states the options dialog offers, each with its legal values, and the reading of
+// a composed line. Entries and lines are "name=number" texts (name_values.h).
 
 #include <optional>
 #include <vector>
@@ -19,22 +19,6 @@ struct TRenderStateChoice {
 
 // The four states in the order they are offered.
 const std::vector<TRenderStateChoice>& RenderStateTable();
-
-// Everything before the first "=" (the whole text when there is none).
-QString EntryName(const QString& entry);
-// Everything after the first "=" (empty when there is none).
-QString EntryValue(const QString& entry);
-// The first entry whose name equals name regardless of case; -1 if none.
-int IndexOfEntryName(const QStringList& entries, const QString& name);
-// The value of that first entry; empty if none.
-QString EntryValueOf(const QStringList& entries, const QString& name);
-
-// A line of the composed list: state name "=" value number.
-QString RenderStateLine(const QString& stateName, const QString& value);
-
-// Adds a state to the composed list: a new line at the end, or the state's line given the
-// new value in place; an empty value removes the state's line. An empty name changes nothing.
-void SetRenderStateLine(QStringList& lines, const QString& stateName, const QString& value);
 
 struct TRenderStateCommand {
     D3DRENDERSTATETYPE State;

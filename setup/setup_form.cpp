@@ -14,8 +14,10 @@ TSetupForm::TSetupForm(QWidget* Owner) : TForm(Owner)
     CreateControls();
     FIniFileName = QString::fromStdString(ChangeFileExt(ExecutablePath(), ".ini"));
     Direct3DRMCreate(&FRM);
-    // The render-state table of the page "Render State" is built here when FRM exists.
-    if (!FRM) PageControl->setEnabled(false);
+    if (FRM)
+        BuildRenderStateTable();
+    else
+        PageControl->setEnabled(false);
     OnActivate = [this](QObject* Sender) { FormActivate(Sender); };
     OnHide = [this](QObject* Sender) { FormHide(Sender); };
 }
@@ -26,6 +28,7 @@ TSetupForm::~TSetupForm()
     OnHide = nullptr;
     // Destroyed while still editing: let go of the device as hiding would.
     DropDevice();
+    FreeRenderStateTable();
     if (FRM) {
         FRM->Release();
         FRM = nullptr;
@@ -53,7 +56,7 @@ void TSetupForm::BeginEdit()
 {
     TakeSnapshot();
     RefreshPages();
-    // The selected driver's text goes into the driver memo here (page "Drivers").
+    lbDriversClick(lbDrivers);
     btnOk->setEnabled(false);
     btnSave->setEnabled(false);
 }
@@ -69,7 +72,7 @@ void TSetupForm::DropDevice()
         FRMDevice = nullptr;
     }
     FreeSavedViewports();
-    // The driver texts of the page "Drivers" are deleted and its list emptied here.
+    FreeDriverTexts();
 }
 
 void TSetupForm::AcquireDevice()
@@ -102,11 +105,6 @@ void TSetupForm::RefreshPages()
     PageControl->setEnabled(true);
     ShowDevice();
     FUpdating = false;
-}
-
-void TSetupForm::FillDriverList()
-{
-    // The page "Drivers" lists the machine's 3D devices here.
 }
 
 void TSetupForm::ReadDeviceCaps()

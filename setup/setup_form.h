@@ -8,6 +8,8 @@
 //   setup_form_layout.cpp    the form, the page control, the buttons and the four pages
 //   device_page.cpp          the page "RM Device"
 //   viewport_page.cpp        the page "RM Viewports"
+//   render_state_page.cpp    the page "Render State"
+//   drivers_page.cpp         the page "Drivers" and the driver switch
 //   setup_persistence.cpp    the Cancel record, OK, Cancel, Save and the INI file
 
 #include "platform/rm/d3d_device.h"
@@ -15,10 +17,13 @@
 #include "platform/ui/form.h"
 #include "platform/ui/up_down.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <utility>
 #include <vector>
 
+class TBevel;
 class TButton;
 class TCheckBox;
 class TComboBox;
@@ -26,6 +31,7 @@ class TD3dView;
 class TEdit;
 class TLabel;
 class TListBox;
+class TMemo;
 class TPageControl;
 class TRadioButton;
 class TTabSheet;
@@ -110,8 +116,19 @@ public:
     TLabel* laTop = nullptr;
     TEdit* edTop = nullptr;
 
-    // Page "Render State": the composed render-state list, kept for the whole run.
+    // Page "Render State": the offered states with their values, and the composed list, kept
+    // for the whole run.
+    TBevel* Bevel1 = nullptr;
+    TComboBox* RSTypeCombo = nullptr;
+    TComboBox* RSValCombo = nullptr;
+    TButton* btnAdd = nullptr;
+    TButton* btnDelete = nullptr;
+    TButton* btnExec = nullptr;
     TListBox* lbRS = nullptr;
+
+    // Page "Drivers": the machine's 3D devices and the description of the one shown.
+    TListBox* lbDrivers = nullptr;
+    TMemo* DriversMemo = nullptr;
 
     // The game's view whose device the dialog edits; set by the game form before showing it.
     // Not owned; used only to switch drivers.
@@ -136,6 +153,17 @@ public:
     void VPortKeyPress(QObject* Sender, char& Key);
     void AnyPlaneKeyPress(QObject* Sender, char& Key);
 
+    // Page "Render State" (render_state_page.cpp).
+    void RSTypeComboClick(QObject* Sender);
+    void btnAddClick(QObject* Sender);
+    void btnDeleteClick(QObject* Sender);
+    void btnExecClick(QObject* Sender);
+
+    // Page "Drivers" (drivers_page.cpp).
+    void lbDriversClick(QObject* Sender);
+    void lbDriversDblClick(QObject* Sender);
+    void lbDriversKeyDown(QObject* Sender, int Key, TShiftState Shift);
+
     // Buttons (setup_persistence.cpp).
     void btnOkClick(QObject* Sender);
     void btnCancelClick(QObject* Sender);
@@ -151,6 +179,7 @@ private:
     void CreateDevicePage();
     void CreateViewportPage();
     void CreateRenderStatePage();
+    void CreateDriversPage();
 
     // Life cycle and refresh (setup_form.cpp).
     void BeginEdit();
@@ -160,7 +189,6 @@ private:
     void ReadDeviceCaps();
     void RedrawScene();
     void MarkChanged();
-    void FillDriverList();
     static void SelectComboItem(TComboBox* Combo, const QString& Text);
     static bool IsComboItemSelected(TComboBox* Combo, const QString& Text);
 
@@ -178,6 +206,16 @@ private:
     void ShowViewport();
     // FVport from the selected item; false when the list is empty or the item has none.
     bool TakeSelectedViewport();
+
+    // Render-state page (render_state_page.cpp): the offered states, each item of RSTypeCombo
+    // carrying its value list.
+    void BuildRenderStateTable();
+    void FreeRenderStateTable();
+
+    // Drivers page (drivers_page.cpp).
+    void FillDriverList();
+    // Deletes the driver text lists and empties lbDrivers.
+    void FreeDriverTexts();
 
     // Cancel record and INI file (setup_persistence.cpp).
     void TakeSnapshot();
@@ -199,6 +237,8 @@ private:
     // True from the activation that starts an edit until the dialog hides: a later activation
     // (after a message box of the dialog's own) keeps the record and the page in front.
     bool FEditing = false;
+    std::vector<std::unique_ptr<QStringList>> FRSValueLists;  // attached to RSTypeCombo's items
+    std::vector<std::unique_ptr<QStringList>> FDriverTexts;   // attached to lbDrivers' items
     QString FIniFileName;
 };
 

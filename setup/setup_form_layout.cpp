@@ -1,13 +1,15 @@
 // The dialog's controls: the form, the page control with its four pages, the three buttons,
-// and the controls of the pages "RM Device", "RM Viewports" and "Render State".
+// and the controls of the four pages.
 #include "setup/setup_form.h"
 
 #include "platform/ui/align.h"
+#include "platform/ui/bevel.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/label.h"
 #include "platform/ui/list_controls.h"
+#include "platform/ui/memo.h"
 #include "platform/ui/page_control.h"
 
 #include <initializer_list>
@@ -117,6 +119,7 @@ void TSetupForm::CreateControls()
     CreateDevicePage();
     CreateViewportPage();
     CreateRenderStatePage();
+    CreateDriversPage();
     PageControl->SetActivePage(tsRMDevice);
 
     // The buttons come after the pages in the Tab order.
@@ -242,9 +245,55 @@ void TSetupForm::CreateViewportPage()
 
 void TSetupForm::CreateRenderStatePage()
 {
-    // Bevel1 (aligned to the top, 85 high) with the state and value choosers and the buttons
-    // Add, Delete and Execute stands above the list, which takes the rest of the page.
-    lbRS = new TListBox(tsRenderState);
+    // The bevel frames the state and value choosers and the buttons above the composed list,
+    // which takes the rest of the page. The choosers stand on the page itself, over the bevel.
+    QWidget* page = tsRenderState;
+    Bevel1 = Make<TBevel>(page, "Bevel1", 0, 0, 0, 85);
+    SetAlign(Bevel1, TAlign::alTop);
+    RSTypeCombo = Make<TComboBox>(page, "RSTypeCombo", 8, 6, 296, kComboHeight);
+    RSTypeCombo->setAccessibleName(QStringLiteral("Render state"));
+    RSValCombo = Make<TComboBox>(page, "RSValCombo", 8, 31, 296, kComboHeight);
+    RSValCombo->setAccessibleName(QStringLiteral("Value"));
+    connect(RSTypeCombo, &TComboBox::Click, this, &TSetupForm::RSTypeComboClick);
+    const struct {
+        TButton** Button;
+        const char* Name;
+        const char* Caption;
+        void (TSetupForm::*Handler)(QObject*);
+    } buttons[] = {
+        {&btnAdd, "btnAdd", "&Add", &TSetupForm::btnAddClick},
+        {&btnDelete, "btnDelete", "&Delete", &TSetupForm::btnDeleteClick},
+        {&btnExec, "btnExec", "&Execute", &TSetupForm::btnExecClick},
+    };
+    int x = 8;
+    for (const auto& b : buttons) {
+        *b.Button = Make<TButton>(page, b.Name, x, 56, kButtonWidth, 23);
+        (*b.Button)->SetCaption(QString::fromLatin1(b.Caption));
+        connect(*b.Button, &TButton::Click, this, b.Handler);
+        x += kButtonWidth + 6;
+    }
+    lbRS = new TListBox(page);
     lbRS->setObjectName(QStringLiteral("lbRS"));
+    lbRS->setAccessibleName(QStringLiteral("Render states"));
     SetAlign(lbRS, TAlign::alClient);
+}
+
+void TSetupForm::CreateDriversPage()
+{
+    QWidget* page = tsDrivers;
+    lbDrivers = Make<TListBox>(page, "lbDrivers", 0, 0, 0, 49);
+    lbDrivers->setAccessibleName(QStringLiteral("Drivers"));
+    SetAlign(lbDrivers, TAlign::alTop);
+    connect(lbDrivers, &TListBox::Click, this, &TSetupForm::lbDriversClick);
+    connect(lbDrivers, &TListBox::DblClick, this, &TSetupForm::lbDriversDblClick);
+    connect(lbDrivers, &TListBox::KeyDown, this, &TSetupForm::lbDriversKeyDown);
+    DriversMemo = new TMemo(page);
+    DriversMemo->setObjectName(QStringLiteral("DriversMemo"));
+    DriversMemo->setAccessibleName(QStringLiteral("Driver description"));
+    DriversMemo->SetReadOnly(true);
+    DriversMemo->SetWordWrap(false);
+    DriversMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DriversMemo->SetColor(DriversMemo->palette().color(QPalette::Button));
+    DriversMemo->SetLines({QStringLiteral("DriversMemo")});
+    SetAlign(DriversMemo, TAlign::alClient);
 }

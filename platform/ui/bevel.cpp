@@ -22,3 +22,16 @@ QRect DrawBevel(QPainter& painter, const QRect& rect, TBevelCut cut, const QPale
     }
     return r;
 }
+
+TBevel::TBevel(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TBevel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect inside = DrawBevel(painter, rect(), TBevelCut::bvLowered, palette());
+    DrawBevel(painter, inside, TBevelCut::bvRaised, palette());
+}

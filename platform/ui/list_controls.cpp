@@ -3,6 +3,7 @@
 #include "platform/ui/name_values.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
@@ -136,4 +137,16 @@ void TListBox::mousePressEvent(QMouseEvent* event)
     QListWidget::mousePressEvent(event);
     if (!FRowChangedByPress && event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
         emit Click(this);
+}
+
+void TListBox::showEvent(QShowEvent* event)
+{
+    // Qt's item views, unlike its edits and combo boxes, do not take their name from a buddy.
+    if (accessibleName().isEmpty() && parentWidget())
+        for (const QLabel* label : parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->buddy() == this) {
+                setAccessibleName(QString(label->text()).remove(QLatin1Char('&')));
+                break;
+            }
+    QListWidget::showEvent(event);
 }

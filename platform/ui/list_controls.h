@@ -33,7 +33,8 @@ signals:
     void Click(QObject* Sender);
 };
 
-// A list box with single selection.
+// A list box with single selection. Without a name of its own it is named, for the
+// accessibility interface, by the caption of the label that has it as buddy.
 class TListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -62,6 +63,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

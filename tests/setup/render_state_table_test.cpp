@@ -1,4 +1,4 @@
-// The offered render states and the composed list's lines.
+// The offered render states and the reading of the composed list's lines.
 #include <gtest/gtest.h>
 
 #include "setup/render_state_table.h"
@@ -19,35 +19,6 @@ TEST(RenderStateTable, StatesAndValuesInOfferedOrder)
     EXPECT_EQ(table[3].Values,
               (QStringList{"D3DCMP_NEVER=1", "D3DCMP_LESS=2", "D3DCMP_EQUAL=3", "D3DCMP_LESSEQUAL(def)=4",
                            "D3DCMP_GREATER=5", "D3DCMP_NOTEQUAL=6", "D3DCMP_GREATEREQUAL=7", "D3DCMP_ALWAYS=8"}));
-}
-
-TEST(RenderStateTable, EntriesSplitAtTheFirstEqualsSignAndNamesMatchWithoutCase)
-{
-    EXPECT_EQ(EntryName("D3DCULL_CCW(def)=3"), "D3DCULL_CCW(def)");
-    EXPECT_EQ(EntryValue("D3DCULL_CCW(def)=3"), "3");
-    EXPECT_EQ(EntryName("a=b=c"), "a");
-    EXPECT_EQ(EntryValue("a=b=c"), "b=c");
-    EXPECT_EQ(EntryName("plain"), "plain");
-    EXPECT_EQ(EntryValue("plain"), "");
-    const QStringList entries{"TRUE=1", "FALSE(def)=0", "true=7"};
-    EXPECT_EQ(IndexOfEntryName(entries, "false(DEF)"), 1);
-    EXPECT_EQ(EntryValueOf(entries, "true"), "1") << "the first match";
-    EXPECT_EQ(EntryValueOf(entries, "TRU"), "");
-}
-
-TEST(RenderStateTable, AddingAStateAppendsOrReplacesItsLineInPlaceAndNoValueRemovesIt)
-{
-    QStringList lines;
-    SetRenderStateLine(lines, "D3DRENDERSTATE_CULLMODE", EntryValue("D3DCULL_NONE=1"));
-    SetRenderStateLine(lines, "D3DRENDERSTATE_ZENABLE", EntryValue("FALSE(def)=0"));
-    EXPECT_EQ(lines, (QStringList{"D3DRENDERSTATE_CULLMODE=1", "D3DRENDERSTATE_ZENABLE=0"}));
-    SetRenderStateLine(lines, "D3DRENDERSTATE_CULLMODE", "2");
-    EXPECT_EQ(lines, (QStringList{"D3DRENDERSTATE_CULLMODE=2", "D3DRENDERSTATE_ZENABLE=0"})) << "same place";
-    SetRenderStateLine(lines, "", "5");
-    SetRenderStateLine(lines, "D3DRENDERSTATE_ZFUNC", "");
-    EXPECT_EQ(lines.size(), 2) << "no state, or no value for a state not listed: nothing";
-    SetRenderStateLine(lines, "D3DRENDERSTATE_CULLMODE", "");
-    EXPECT_EQ(lines, QStringList{"D3DRENDERSTATE_ZENABLE=0"});
 }
 
 TEST(RenderStateTable, LinesParseIntoStateAndValueNumbers)
@@ -72,7 +43,6 @@ TEST(RenderStateTable, LinesParseIntoStateAndValueNumbers)
             EXPECT_EQ(parsed->Value, c.command->second) << c.line;
         }
     }
-    EXPECT_EQ(RenderStateLine("D3DRENDERSTATE_ZFUNC", "8"), "D3DRENDERSTATE_ZFUNC=8");
 }
 
 }  // namespace
