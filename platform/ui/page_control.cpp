@@ -21,9 +21,9 @@ TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {}
 bool TPageControl::event(QEvent* e)
 {
     // Tabs as narrow as their captions allow, so that a dialog's pages fit side by side. The
-    // sheet is applied when the control is first polished (before it is first shown), so that a
-    // dialog made at start-up but not yet opened does not pay for style sheets.
-    if (e->type() == QEvent::Polish && tabBar()->styleSheet().isEmpty())
+    // sheet is applied when the control is first shown, before its tabs are laid out for it, so
+    // that a dialog made at start-up but not yet opened does not pay for style sheets.
+    if (e->type() == QEvent::Show && tabBar()->styleSheet().isEmpty())
         tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 2px 6px; }"));
     return QTabWidget::event(e);
 }
