@@ -17,18 +17,6 @@ std::vector<Device*>& DeviceList()
     return devices;
 }
 
-// Pixels from one row of a buffer to the next. A row of a page or more starts on a page of its
-// own, so that a viewport narrower than a page touches one page per row of each buffer, not
-// one or two; shorter rows share pages.
-int RowStride(int width)
-{
-    const std::size_t pagePixels = ZeroPages::PageSize() / sizeof(std::uint32_t);
-    const std::size_t w = static_cast<std::size_t>(width);
-    if (pagePixels == 0 || w < pagePixels)
-        return width;
-    return static_cast<int>((w + pagePixels - 1) / pagePixels * pagePixels);
-}
-
 bool ValidQuality(D3DRMRENDERQUALITY q)
 {
     if (q & ~(D3DRMSHADE_MASK | D3DRMLIGHT_MASK | D3DRMFILL_MASK))
@@ -71,9 +59,8 @@ Device::Device(IDirectDrawClipper* clipper, const DriverInfo& driver, int width,
       driver_(&driver),
       width_(width),
       height_(height),
-      stride_(RowStride(width)),
-      colorPages_(static_cast<std::size_t>(stride_) * height * sizeof(std::uint32_t)),
-      depthPages_(static_cast<std::size_t>(stride_) * height * sizeof(float)),
+      colorPages_(static_cast<std::size_t>(width) * height * sizeof(std::uint32_t)),
+      depthPages_(static_cast<std::size_t>(width) * height * sizeof(float)),
       color_(static_cast<std::uint32_t*>(colorPages_.data())),
       depth_(static_cast<float*>(depthPages_.data())),
       tileColumns_((width + kTileWidth - 1) / kTileWidth),
@@ -150,7 +137,7 @@ HRESULT Device::GetDirect3DDevice(IDirect3DDevice** device)
     return D3DRM_OK;
 }
 
-raster::RenderTarget Device::Target() { return {color_, depth_, width_, height_, stride_}; }
+raster::RenderTarget Device::Target() { return {color_, depth_, width_, height_, width_}; }
 
 void Device::Prepare(const raster::PixelRect& rect)
 {
@@ -232,7 +219,7 @@ void Device::PresentNow(const std::vector<raster::BandRegion>& areas)
         area.forEachRect([&](const raster::PixelRect& rect) {
             raster::PixelRect r = raster::intersect(rect, shown);
             if (!r.empty())
-                window->Present(color_, stride_, width_, height_, {r.left, r.top, r.right, r.bottom});
+                window->Present(color_, width_, width_, height_, {r.left, r.top, r.right, r.bottom});
         });
     }
     window->FramePresented();

@@ -137,10 +137,9 @@ private:
     RefPtr<IDirectDrawClipper> clipper_;
     const DriverInfo* driver_;
     int width_, height_;
-    int stride_;  // pixels from one row of the buffers to the next
     ZeroPages colorPages_, depthPages_;
-    std::uint32_t* color_;  // height_ rows of stride_ pixels in colorPages_, 0xAARRGGBB
-    float* depth_;          // height_ rows of stride_ pixels in depthPages_, 0 front .. 1 back
+    std::uint32_t* color_;  // width_ x height_ in colorPages_, 0xAARRGGBB
+    float* depth_;          // width_ x height_ in depthPages_, 0 front .. 1 back
     // One flag per tile of kTileWidth x kTileHeight pixels, row after row: whether the tile
     // holds the starting values (or anything drawn since); false: still zero pages.
     static constexpr int kTileWidth = 64, kTileHeight = 8;

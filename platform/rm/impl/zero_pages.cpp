@@ -6,7 +6,6 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/mman.h>
-#include <unistd.h>
 #define ZTARN_ZERO_PAGES_MMAP 1
 #endif
 
@@ -27,16 +26,6 @@ ZeroPages::ZeroPages(std::size_t bytes) : size_(bytes)
     data_ = std::calloc(bytes, 1);
     if (!data_)
         throw std::bad_alloc();
-#endif
-}
-
-std::size_t ZeroPages::PageSize()
-{
-#ifdef ZTARN_ZERO_PAGES_MMAP
-    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return page;
-#else
-    return 4096;
 #endif
 }
 

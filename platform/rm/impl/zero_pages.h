@@ -18,9 +18,6 @@ public:
     ZeroPages(const ZeroPages&) = delete;
     ZeroPages& operator=(const ZeroPages&) = delete;
 
-    // The system's page size in bytes.
-    static std::size_t PageSize();
-
     void* data() const { return data_; }
     std::size_t size() const { return size_; }  // bytes
 
