@@ -189,8 +189,11 @@ void TD3dView::paintEvent(QPaintEvent* event)
     }
     CopyPresented(nullptr, 0, 0, 0, {});  // keeps the picture at the view's size
     // The picture has the view's pixel ratio: its pixels reach the screen 1:1, clipped to the
-    // area being painted.
+    // area being painted. One rectangle at a time, so that each is a plain copy of rows (a clip
+    // of several rectangles makes the paint engine hand the work to helper threads).
     QPainter painter(this);
-    painter.setClipRegion(event->region());
-    painter.drawImage(QPointF(0, 0), FPicture);
+    for (const QRect& rect : event->region()) {
+        painter.setClipRect(rect);
+        painter.drawImage(QPointF(0, 0), FPicture);
+    }
 }

@@ -27,4 +27,7 @@ public:
     TTabSheet* Pages(int index) const;
     TTabSheet* ActivePage() const;
     void SetActivePage(TTabSheet* sheet) { setCurrentWidget(sheet); }
+
+protected:
+    bool event(QEvent* e) override;
 };

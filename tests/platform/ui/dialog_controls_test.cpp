@@ -6,6 +6,7 @@
 #include "platform/ui/up_down.h"
 
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -26,6 +27,17 @@ TEST(PageControl, SheetsInOrderWithCaptionsAndActivePage)
     EXPECT_EQ(first->Caption(), "RM Device 1[1]");
     pages.SetActivePage(second);
     EXPECT_EQ(pages.ActivePage(), second);
+}
+
+TEST(PageControl, ShownTabsAreNarrowerThanPlainOnes)
+{
+    TPageControl pages;
+    QTabWidget plain;
+    for (QTabWidget* tabs : {static_cast<QTabWidget*>(&pages), &plain}) {
+        tabs->addTab(new QWidget, "RM Viewports");
+        tabs->show();
+    }
+    EXPECT_LT(pages.tabBar()->tabRect(0).width(), plain.tabBar()->tabRect(0).width());
 }
 
 TEST(ComboBox, CodeSelectsSilentlyTheUserChoiceClicks)
