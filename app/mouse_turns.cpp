@@ -7,8 +7,6 @@
 #include "d3dvcs/vport.h"
 #include "platform/rm/rm.h"
 
-#include <cmath>
-
 namespace {
 
 // Where a point in cube centre coordinates shows in the viewport, in device pixels.
