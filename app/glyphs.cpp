@@ -31,7 +31,7 @@ QPixmap Draw(int size, double ratio, const std::function<void(QPainter&)>& paint
 }
 
 // A filled triangle pointing left (dx = -1) or right (dx = 1), its tip at column tipX, its base
-// seven columns behind. Drawn as an outline, so it is as sharp at any pixel density; at one
+// seven columns behind. Drawn as one filled polygon, so it is as sharp at any pixel density; at one
 // pixel per logical pixel, column i behind the tip covers rows 7 - i to 8 + i.
 void Triangle(QPainter& painter, int tipX, int dx)
 {

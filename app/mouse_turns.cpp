@@ -5,9 +5,8 @@
 
 #include "app/sticker_pick.h"
 #include "d3dvcs/vport.h"
+#include "platform/ui/device_pixels.h"
 #include "platform/rm/rm.h"
-
-#include <cmath>
 
 namespace {
 
@@ -101,7 +100,7 @@ void TCubeForm::VportMouseUp(QObject* Sender, Qt::MouseButton Button, TShiftStat
     TVport* port = FDragPort;
     FDragPort = nullptr;
     // Only where the drag ends counts: one that comes back to its start turns nothing.
-    const double ratio = port->devicePixelRatioF();
+    const double ratio = PixelRatio(port);
     const TScreenVector drag{(X - FDragX) * ratio, (Y - FDragY) * ratio};
     if (IsLongEnough(drag, ratio)) {
         const TDragTurn turn = DragTurn(SeenFrom(port, FDragSticker), drag);

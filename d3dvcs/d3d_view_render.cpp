@@ -8,7 +8,6 @@
 #include "platform/ui/device_pixels.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>

@@ -1,7 +1,6 @@
 #include "dxenum/d3d_device_list.h"
 
-#include "platform/rm/ddraw.h"
-#include "platform/rm/impl/ref_ptr.h"
+#include "rmkit/device_search.h"
 
 std::unique_ptr<TD3DDescList> D3DDeviceList;
 
@@ -30,11 +29,8 @@ HRESULT EnumD3DDevicesCallback(GUID* guid, LPSTR description, LPSTR name, D3DDEV
 
 bool EnumerateD3DDevices()
 {
-    rm::RefPtr<IDirectDraw> directDraw;
-    if (FAILED(DirectDrawCreate(nullptr, directDraw.put(), nullptr)) || !directDraw)
-        return false;
-    rm::RefPtr<IDirect3D> direct3D;
-    if (FAILED(directDraw->QueryInterface(IID_IDirect3D, reinterpret_cast<void**>(direct3D.put()))) || !direct3D)
+    const rm::RefPtr<IDirect3D> direct3D = DefaultDirect3D();
+    if (!direct3D)
         return false;
     ClearD3DDeviceList();
     direct3D->EnumDevices(EnumD3DDevicesCallback, nullptr);

@@ -1,7 +1,6 @@
 #include "rmkit/device_search.h"
 
 #include "platform/rm/ddraw.h"
-#include "platform/rm/impl/ref_ptr.h"
 #include "platform/sys/screen_metrics.h"
 
 namespace {
@@ -10,6 +9,17 @@ namespace {
 D3DFINDDEVICERESULT FoundDevice;
 
 }  // namespace
+
+rm::RefPtr<IDirect3D> DefaultDirect3D()
+{
+    rm::RefPtr<IDirectDraw> directDraw;
+    if (FAILED(DirectDrawCreate(nullptr, directDraw.put(), nullptr)) || !directDraw)
+        return {};
+    rm::RefPtr<IDirect3D> d3d;
+    if (FAILED(directDraw->QueryInterface(IID_IDirect3D, reinterpret_cast<void**>(d3d.put()))))
+        return {};
+    return d3d;
+}
 
 DWORD BitDepthFlag(int bitsPerPixel)
 {
@@ -51,11 +61,8 @@ GUID* FindDeviceGuidOn(IDirect3D* d3d, D3DCOLORMODEL colorModel, DWORD displayDe
 
 GUID* FindDeviceGuid(D3DCOLORMODEL colorModel)
 {
-    rm::RefPtr<IDirectDraw> directDraw;
-    if (FAILED(DirectDrawCreate(nullptr, directDraw.put(), nullptr)) || !directDraw)
-        return nullptr;
-    rm::RefPtr<IDirect3D> d3d;
-    if (FAILED(directDraw->QueryInterface(IID_IDirect3D, reinterpret_cast<void**>(d3d.put()))) || !d3d)
+    const rm::RefPtr<IDirect3D> d3d = DefaultDirect3D();
+    if (!d3d)
         return nullptr;
     return FindDeviceGuidOn(d3d.get(), colorModel, DisplayDepthFlag());
 }

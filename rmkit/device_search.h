@@ -3,6 +3,10 @@
 // bit-depth flag.
 
 #include "platform/rm/d3d_device.h"
+#include "platform/rm/impl/ref_ptr.h"
+
+// The Direct3D object of the default display driver; null when it cannot be had.
+rm::RefPtr<IDirect3D> DefaultDirect3D();
 
 // The DDBD_* flag of a colour depth in bits per pixel (1, 2, 4, 8, 16, 24, 32); 0 for any other.
 DWORD BitDepthFlag(int bitsPerPixel);

@@ -18,6 +18,12 @@ TApplication theApplication;
 
 // A screen that tells no depth counts as 32 bits.
 int ScreenDepth(const QScreen* screen) { return screen->depth() > 0 ? screen->depth() : 32; }
+
+// The screen's size in physical pixels, as a program that knows the pixel density sees it.
+QSize ScreenPixels(const QScreen* screen)
+{
+    return PhysicalRect(QRect(QPoint(0, 0), screen->geometry().size()), screen->devicePixelRatio()).size();
+}
 }
 
 TApplication* Application = &theApplication;
@@ -40,15 +46,14 @@ void TApplication::Initialize()
     SetScreenSizeProvider([] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen) return ScreenSize{1024, 768, 32};
-        // The screen's physical pixels, as a program that knows the pixel density sees them.
-        const QRect physical = PhysicalRect(QRect(QPoint(0, 0), screen->geometry().size()), screen->devicePixelRatio());
-        return ScreenSize{physical.width(), physical.height(), ScreenDepth(screen)};
+        const QSize pixels = ScreenPixels(screen);
+        return ScreenSize{pixels.width(), pixels.height(), ScreenDepth(screen)};
     });
     SetScreenModesProvider([] {
         std::vector<ScreenMode> modes;
         const QScreen* primary = QGuiApplication::primaryScreen();
         auto add = [&modes](const QScreen* screen) {
-            const QRect pixels = PhysicalRect(QRect(QPoint(0, 0), screen->geometry().size()), screen->devicePixelRatio());
+            const QSize pixels = ScreenPixels(screen);
             modes.push_back({pixels.width(), pixels.height(), ScreenDepth(screen),
                              static_cast<int>(screen->refreshRate() + 0.5)});
         };

@@ -1,7 +1,21 @@
 #include "platform/ui/page_control.h"
 
-#include <QEvent>
+#include <QProxyStyle>
 #include <QTabBar>
+
+namespace {
+
+// The widget style with half its usual room beside a tab's caption.
+class TNarrowTabStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? value / 2 : value;
+    }
+};
+
+}  // namespace
 
 TTabSheet::TTabSheet(TPageControl* pageControl, const QString& caption)
     : QWidget(pageControl), FPageControl(pageControl)
@@ -16,16 +30,12 @@ void TTabSheet::SetCaption(const QString& caption)
     FPageControl->setTabText(FPageControl->indexOf(this), caption);
 }
 
-TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {}
-
-bool TPageControl::event(QEvent* e)
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent)
 {
-    // Tabs as narrow as their captions allow, so that a dialog's pages fit side by side. The
-    // sheet is applied when the control is first shown, before its tabs are laid out for it, so
-    // that a dialog made at start-up but not yet opened does not pay for style sheets.
-    if (e->type() == QEvent::Show && tabBar()->styleSheet().isEmpty())
-        tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 2px 6px; }"));
-    return QTabWidget::event(e);
+    // Tabs as narrow as their captions allow, so that a dialog's pages fit side by side.
+    auto* style = new TNarrowTabStyle;
+    style->setParent(tabBar());
+    tabBar()->setStyle(style);
 }
 
 TTabSheet* TPageControl::Pages(int index) const { return qobject_cast<TTabSheet*>(widget(index)); }

@@ -27,7 +27,4 @@ public:
     TTabSheet* Pages(int index) const;
     TTabSheet* ActivePage() const;
     void SetActivePage(TTabSheet* sheet) { setCurrentWidget(sheet); }
-
-protected:
-    bool event(QEvent* e) override;
 };

@@ -3,6 +3,7 @@
 #include "platform/rm/d3d_drivers.h"
 
 #include <QAccessible>
+#include <QTabBar>
 
 namespace {
 
@@ -41,6 +42,12 @@ TEST_F(SetupFormTest, CaptionsAndItemsFitTheirControls)
                                 : control->sizeHint().width();
         EXPECT_LE(needed, control->width()) << control->objectName().toStdString();
     }
+    // All four tabs side by side within the page control, none cut off or scrolled away.
+    const QTabBar* tabs = Form->PageControl->tabBar();
+    int tabsWidth = 0;
+    for (int i = 0; i < tabs->count(); ++i) tabsWidth += tabs->tabRect(i).width();
+    EXPECT_LE(tabs->x() + tabsWidth, Form->PageControl->width());
+    EXPECT_LE(tabs->tabRect(tabs->count() - 1).right(), tabs->width() - 1);
 }
 
 TEST_F(SetupFormTest, CaptionsAndValuesReachTheAccessibilityInterface)
