@@ -11,13 +11,9 @@ TSetupForm* SetupForm = nullptr;
 
 TSetupForm::TSetupForm(QWidget* Owner) : TForm(Owner)
 {
-    CreateControls();
+    SetUpWindow();
     FIniFileName = QString::fromStdString(ChangeFileExt(ExecutablePath(), ".ini"));
     Direct3DRMCreate(&FRM);
-    if (FRM)
-        BuildRenderStateTable();
-    else
-        PageControl->setEnabled(false);
     OnActivate = [this](QObject* Sender) { FormActivate(Sender); };
     OnHide = [this](QObject* Sender) { FormHide(Sender); };
 }
@@ -26,13 +22,31 @@ TSetupForm::~TSetupForm()
 {
     OnActivate = nullptr;
     OnHide = nullptr;
-    // Destroyed while still editing: let go of the device as hiding would.
-    DropDevice();
-    FreeRenderStateTable();
+    if (PageControl) {
+        // Destroyed while still editing: let go of the device as hiding would.
+        DropDevice();
+        FreeRenderStateTable();
+    }
     if (FRM) {
         FRM->Release();
         FRM = nullptr;
     }
+}
+
+void TSetupForm::EnsureControls()
+{
+    if (PageControl) return;
+    CreateControls();
+    if (FRM)
+        BuildRenderStateTable();
+    else
+        PageControl->setEnabled(false);
+}
+
+void TSetupForm::setVisible(bool visible)
+{
+    if (visible) EnsureControls();
+    TForm::setVisible(visible);
 }
 
 void TSetupForm::FormActivate(QObject*)

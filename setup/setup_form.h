@@ -169,12 +169,21 @@ public:
     void btnCancelClick(QObject* Sender);
     void btnSaveClick(QObject* Sender);
 
+    // Builds the pages and buttons if they are not built yet. The dialog is made at start-up but
+    // opened rarely, so its controls (and the widget code and fonts they load) wait for its first
+    // showing, which calls this; until then every control pointer is null.
+    void EnsureControls();
+
     // The INI file Save writes: the executable's path with ".ini" unless set otherwise.
     QString IniFileName() const { return FIniFileName; }
     void SetIniFileName(const QString& fileName) { FIniFileName = fileName; }
 
+protected:
+    void setVisible(bool visible) override;
+
 private:
-    // Layout (setup_form_layout.cpp).
+    // Layout (setup_form_layout.cpp): the window itself, then its controls.
+    void SetUpWindow();
     void CreateControls();
     void CreateDevicePage();
     void CreateViewportPage();

@@ -96,7 +96,7 @@ TComboBox* MakeCombo(QWidget* parent, const char* name, int x, int y, int width,
 
 }  // namespace
 
-void TSetupForm::CreateControls()
+void TSetupForm::SetUpWindow()
 {
     setObjectName(QStringLiteral("SetupForm"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -105,7 +105,10 @@ void TSetupForm::CreateControls()
     setFixedSize(322, 277);
     SetScreenCenter(true);
     setFont(MakeFont(QStringLiteral("MS Sans Serif"), -11));
+}
 
+void TSetupForm::CreateControls()
+{
     PageControl = Make<TPageControl>(this, "PageControl", 0, 0, 322, kPageControlHeight);
     tsRMDevice = new TTabSheet(PageControl, QStringLiteral("RM Device"));
     tsRMDevice->setObjectName(QStringLiteral("tsRMDevice"));

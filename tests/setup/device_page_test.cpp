@@ -1,11 +1,31 @@
 #include "setup_fixture.h"
 
 #include "platform/rm/d3d_drivers.h"
+#include "setup/render_state_table.h"
 
 #include <QAccessible>
 #include <QTabBar>
 
 namespace {
+
+// The dialog is made at start-up and seldom opened: its controls are built at its first showing
+// (never twice), and a dialog never shown is destroyed cleanly.
+TEST_F(SetupFormTest, ControlsAreBuiltAtTheFirstShowingOnly)
+{
+    { TSetupForm neverShown(nullptr); }
+    EXPECT_EQ(Form->PageControl, nullptr);
+    EXPECT_TRUE(Form->findChildren<QWidget*>().isEmpty());
+    Open();
+    ASSERT_NE(Form->PageControl, nullptr);
+    TPageControl* const built = Form->PageControl;
+    const qsizetype controls = Form->findChildren<QWidget*>().size();
+    Form->hide();
+    Open();
+    EXPECT_EQ(Form->PageControl, built);
+    EXPECT_EQ(Form->findChildren<QWidget*>().size(), controls);
+    EXPECT_EQ(Form->RSTypeCombo->Count(), static_cast<int>(RenderStateTable().size()))
+        << "the render-state table is filled once";
+}
 
 TEST_F(SetupFormTest, OpeningShowsTheDeviceWithOkAndSaveDisabled)
 {
