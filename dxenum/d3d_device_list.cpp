@@ -21,9 +21,7 @@ HRESULT EnumD3DDevicesCallback(GUID* guid, LPSTR description, LPSTR name, D3DDEV
         desc->DeviceDesc = *emulation;
     }
     std::string guidText = GuidToString(desc->Guid);
-    if (!D3DDeviceList)
-        ClearD3DDeviceList();
-    D3DDeviceList->Add(std::move(guidText), std::move(desc));
+    AddRecord(D3DDeviceList, std::move(guidText), std::move(desc));
     return D3DENUMRET_OK;
 }
 

@@ -31,8 +31,6 @@ BOOL EnumDDDriversCallback(GUID* guid, LPSTR description, LPSTR name, LPVOID /*c
     desc->DriverCaps = driverCaps;
     desc->HelCaps = helCaps;
     std::string guidText = guid ? GuidToString(*guid) : std::string();
-    if (!DDDriverList)
-        ClearDDDriverList();
-    DDDriverList->Add(std::move(guidText), std::move(desc));
+    AddRecord(DDDriverList, std::move(guidText), std::move(desc));
     return TRUE;
 }

@@ -3,23 +3,17 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "rmkit/device_search.h"
+
 std::unique_ptr<TModeDescList> ModeList;
 
 namespace {
 
 constexpr std::uint64_t kBufferCount = 3;  // front, back and depth buffer
 
-// The render depth flag a device needs for a mode of that depth; 0 for a depth not checked.
-DWORD RenderDepthFlag(DWORD bitCount)
-{
-    switch (bitCount) {
-    case 8: return DDBD_8;
-    case 16: return DDBD_16;
-    case 24: return DDBD_24;
-    case 32: return DDBD_32;
-    default: return 0;
-    }
-}
+// The render depth flag a device needs for a mode of that depth; 0 for a depth not checked
+// (those under 8 bits among them).
+DWORD RenderDepthFlag(DWORD bitCount) { return bitCount >= 8 ? BitDepthFlag(static_cast<int>(bitCount)) : 0; }
 
 bool HardwareCanUse(const DDSURFACEDESC& mode, const TModeFilter& filter)
 {
@@ -57,8 +51,6 @@ HRESULT EnumModesCallback(DDSURFACEDESC* mode, LPVOID context)
     desc->Height = static_cast<int>(mode->dwHeight);
     desc->BitCount = static_cast<int>(mode->ddpfPixelFormat.dwRGBBitCount);
     std::string text = ModeText(desc->Width, desc->Height, desc->BitCount);
-    if (!ModeList)
-        ClearModeList();
-    ModeList->Add(std::move(text), std::move(desc));
+    AddRecord(ModeList, std::move(text), std::move(desc));
     return DDENUMRET_OK;
 }

@@ -46,3 +46,12 @@ void ClearRecordList(std::unique_ptr<TRecordList<TRecord>>& list)
     else
         list->Clear();
 }
+
+// Appends a record, creating the list on first use.
+template <class TRecord>
+void AddRecord(std::unique_ptr<TRecordList<TRecord>>& list, std::string text, std::unique_ptr<TRecord> record)
+{
+    if (!list)
+        list = std::make_unique<TRecordList<TRecord>>();
+    list->Add(std::move(text), std::move(record));
+}

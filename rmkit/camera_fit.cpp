@@ -15,11 +15,11 @@ struct Orientation {
     D3DVECTOR direction, up;
 };
 
-// The camera's orientation for a view kind of the table; none for kinds that keep it.
-std::optional<Orientation> KindOrientation(const D3DRMBOX& box, std::int8_t kind)
+// The camera's orientation for a view kind of the table, given the box's diagonal (largest
+// corner minus smallest); none for kinds that keep it.
+std::optional<Orientation> KindOrientation(const D3DVECTOR& diagonal, std::int8_t kind)
 {
     const D3DVECTOR upZ{0, 0, 1};
-    const D3DVECTOR diagonal{box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z};
     switch (kind) {
     case 1: return Orientation{{-diagonal.x, -diagonal.y, -diagonal.z}, upZ};
     case 2: return Orientation{{-1, 0, 0}, upZ};
@@ -33,7 +33,7 @@ std::optional<Orientation> KindOrientation(const D3DRMBOX& box, std::int8_t kind
     }
 }
 
-// The common steps; orient turns the camera (given the box's size) or leaves it.
+// The common steps; orient turns the camera (given the box's diagonal and size) or leaves it.
 template <class Orient>
 void Fit(const D3DRMBOX* box, IDirect3DRMViewport* viewport, Orient orient)
 {
@@ -61,7 +61,7 @@ void Fit(const D3DRMBOX* box, IDirect3DRMViewport* viewport, Orient orient)
         return;
     if (FAILED(camera->GetParent(parent.put())) || !parent)
         return;
-    orient(camera.get(), parent.get(), size);
+    orient(camera.get(), parent.get(), diagonal, size);
     camera->SetPosition(parent.get(), centre.x, centre.y, centre.z);
     camera->AddTranslation(D3DRMCOMBINE_BEFORE, 0, 0, -(distance + size));
 }
@@ -86,16 +86,18 @@ HRESULT GetFrameBox(IDirect3DRMFrame* frame, D3DRMBOX* box)
 
 void FitCamera(const D3DRMBOX* box, IDirect3DRMViewport* viewport, std::int8_t kind)
 {
-    Fit(box, viewport, [&](IDirect3DRMFrame* camera, IDirect3DRMFrame* parent, float) {
-        if (const std::optional<Orientation> o = KindOrientation(*box, kind))
-            camera->SetOrientation(parent, o->direction.x, o->direction.y, o->direction.z, o->up.x, o->up.y, o->up.z);
-    });
+    Fit(box, viewport,
+        [&](IDirect3DRMFrame* camera, IDirect3DRMFrame* parent, const D3DVECTOR& diagonal, float) {
+            if (const std::optional<Orientation> o = KindOrientation(diagonal, kind))
+                camera->SetOrientation(parent, o->direction.x, o->direction.y, o->direction.z, o->up.x,
+                                       o->up.y, o->up.z);
+        });
 }
 
 void FitCameraAlong(const D3DRMBOX* box, IDirect3DRMViewport* viewport, D3DVALUE dx, D3DVALUE dy, D3DVALUE dz,
                     D3DVALUE ux, D3DVALUE uy, D3DVALUE uz)
 {
-    Fit(box, viewport, [&](IDirect3DRMFrame* camera, IDirect3DRMFrame* parent, float size) {
+    Fit(box, viewport, [&](IDirect3DRMFrame* camera, IDirect3DRMFrame* parent, const D3DVECTOR&, float size) {
         camera->SetOrientation(parent, dx * -size, dy * -size, dz * -size, ux, uy, uz);
     });
 }

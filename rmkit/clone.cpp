@@ -55,12 +55,11 @@ void CopyChildren(IDirect3DRMFrame* destination, IDirect3DRMFrame* source, bool 
         if (!child)
             continue;
         // The library's frame copy carries the transform, motion and name but neither visuals
-        // nor children, so CloneFrame adds those exactly once.
+        // nor children, so CloneFrame adds those exactly once (and names the copy).
         RefPtr<IDirect3DRMFrame> copy;
         child->Clone(nullptr, IID_IDirect3DRMFrame, reinterpret_cast<void**>(copy.put()));
         if (!copy)
             continue;
-        NameAsCloneOf(copy.get(), child.get());
         destination->AddChild(copy.get());
         CloneFrame(copy.get(), child.get(), copyBuilders);
     }

@@ -126,7 +126,6 @@ void PickInTree(FaceSearch& search, IDirect3DRMFrame* frame, TFacePick& pick)
                 !builder || FAILED(builder->GetFaces(faces.put())) || !faces)
                 continue;
             if (const std::optional<DWORD> index = search.NearerFace(frame, faces.get())) {
-                pick.Face.reset();
                 faces->GetElement(*index, pick.Face.put());
                 pick.Frame = frame;
                 pick.Builder = builder;

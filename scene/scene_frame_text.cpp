@@ -9,27 +9,12 @@
 
 void TSceneTextWriter::WriteMeshes(IDirect3DRMFrame* frame)
 {
-    NoteMeshNames(frame);
-    WriteNamedMeshes(frame);
-}
-
-void TSceneTextWriter::NoteMeshNames(IDirect3DRMFrame* frame)
-{
-    if (FAILED(FStatus))
-        return;
-    ForEachBuilder(frame, [this](IDirect3DRMMeshBuilder* builder) {
+    ForEachBuilderInTree(frame, [this](IDirect3DRMMeshBuilder* builder) {
         const std::string name = SceneName(builder);
         if (!name.empty() && builder->GetFaceCount() > 0)
             FBuildersByName[name].insert(builder);
-    }) && ForEachChild(frame, [this](IDirect3DRMFrame* child) { NoteMeshNames(child); });
-}
-
-void TSceneTextWriter::WriteNamedMeshes(IDirect3DRMFrame* frame)
-{
-    if (FAILED(FStatus))
-        return;
-    ForEachBuilder(frame, [this](IDirect3DRMMeshBuilder* builder) { WriteMesh(builder, false); }) &&
-        ForEachChild(frame, [this](IDirect3DRMFrame* child) { WriteNamedMeshes(child); });
+    });
+    ForEachBuilderInTree(frame, [this](IDirect3DRMMeshBuilder* builder) { WriteMesh(builder, false); });
 }
 
 void TSceneTextWriter::WriteMesh(IDirect3DRMMeshBuilder* builder, bool inFrame)

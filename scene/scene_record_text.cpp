@@ -78,15 +78,13 @@ void TSceneTextWriter::WriteLight(IDirect3DRMLight* light, const std::string& fr
 
 void TSceneTextWriter::WriteWraps(IDirect3DRMFrame* frame)
 {
-    if (FAILED(FStatus))
-        return;
-    ForEachBuilder(frame, [this](IDirect3DRMMeshBuilder* builder) {
+    ForEachBuilderInTree(frame, [this](IDirect3DRMMeshBuilder* builder) {
         // Application data on a builder is always a TAppData (the wrap records attach it).
         const auto* appData = reinterpret_cast<const TAppData*>(builder->GetAppData());
         const std::string name = SceneName(builder);
         if (!name.empty() && appData && appData->Wrap)
             WriteWrap(name, *appData->Wrap);
-    }) && ForEachChild(frame, [this](IDirect3DRMFrame* child) { WriteWraps(child); });
+    });
 }
 
 void TSceneTextWriter::WriteWrap(const std::string& builderName, const TWrap& wrap)

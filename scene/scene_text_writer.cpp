@@ -27,7 +27,7 @@ constexpr rm::xfile::TemplateDeclaration kWrapTemplate = {"YF_Wrap", "2557EAA0-3
 
 std::string SceneName(IDirect3DRMObject* object)
 {
-    const char* name = object ? ObjectName(object) : nullptr;
+    const char* name = ObjectName(object);
     return name ? rm::xfile::WrittenName(name) : std::string();
 }
 
@@ -65,6 +65,15 @@ bool TSceneTextWriter::ForEachBuilder(IDirect3DRMFrame* frame,
                                                  if (builder)
                                                      visit(builder.Get());
                                              });
+}
+
+void TSceneTextWriter::ForEachBuilderInTree(IDirect3DRMFrame* frame,
+                                            const std::function<void(IDirect3DRMMeshBuilder*)>& visit)
+{
+    if (FAILED(FStatus))
+        return;
+    ForEachBuilder(frame, visit) &&
+        ForEachChild(frame, [this, &visit](IDirect3DRMFrame* child) { ForEachBuilderInTree(child, visit); });
 }
 
 bool TSceneTextWriter::ForEachChild(IDirect3DRMFrame* frame, const std::function<void(IDirect3DRMFrame*)>& visit)

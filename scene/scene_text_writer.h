@@ -47,12 +47,14 @@ private:
     // their order; false (and the status set) when they cannot be listed.
     bool ForEachBuilder(IDirect3DRMFrame* frame, const std::function<void(IDirect3DRMMeshBuilder*)>& visit);
     bool ForEachChild(IDirect3DRMFrame* frame, const std::function<void(IDirect3DRMFrame*)>& visit);
+    // Calls visit for each mesh builder of frame and of every frame below it, frame by frame
+    // (a frame's own builders before its children's); stops at the first failure.
+    void ForEachBuilderInTree(IDirect3DRMFrame* frame,
+                              const std::function<void(IDirect3DRMMeshBuilder*)>& visit);
     // Calls visit for each element of the array that the call with result listed gave; false
     // (and the status set) when the list or an element cannot be had.
     template <class Item, class Array>
     bool ForEachElement(HRESULT listed, const TRmRef<Array>& array, const std::function<void(Item*)>& visit);
-    void NoteMeshNames(IDirect3DRMFrame* frame);
-    void WriteNamedMeshes(IDirect3DRMFrame* frame);
     void WriteMesh(IDirect3DRMMeshBuilder* builder, bool inFrame);
     void WriteMeshBody(IDirect3DRMMeshBuilder* builder);
     void WriteTransform(IDirect3DRMFrame* frame);
