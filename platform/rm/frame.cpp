@@ -159,11 +159,7 @@ HRESULT Frame::AddChild(IDirect3DRMFrame* child)
         if (c->parent_ == this)
             return S_OK;
         const Matrix world = c->World();
-        RefPtr<Frame> keep(c);
-        MakeRoom(children_, 1);  // may throw: before the child leaves its old parent
-        c->Detach();
-        children_.push_back(keep);
-        c->parent_ = this;
+        c->AttachTo(this);  // leaves the old parent only once there is room here
         c->local_ = world * Inverse(World());
         return S_OK;
     });

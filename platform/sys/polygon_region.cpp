@@ -28,8 +28,8 @@ bool PolygonRegionContains(std::span<const TPolygonPoint> polygon, int x, int y)
 {
     if (polygon.size() < 3)
         return false;
-    const Doubled p{2 * std::clamp<std::int64_t>(x, -kCoordinateLimit, kCoordinateLimit) + 1,
-                    2 * std::clamp<std::int64_t>(y, -kCoordinateLimit, kCoordinateLimit) + 1};
+    const Doubled corner = Double({x, y});
+    const Doubled p{corner.x + 1, corner.y + 1};  // the pixel's centre
     // Winding number by signed crossings of the horizontal ray from p towards +x (Sunday's
     // method): an edge crossing upwards with p on its left counts +1, downwards with p on its
     // right counts -1. Each edge's span in y is half-open, so a vertex is crossed once.

@@ -15,8 +15,8 @@ ObjectBase* gLast = nullptr;
 
 HRESULT CopyOut(std::string_view text, LPDWORD size, LPSTR buffer)
 {
-    if (!size)
-        return D3DRMERR_BADVALUE;
+    if (!size || text.size() >= 0xFFFFFFFFu)
+        return D3DRMERR_BADVALUE;  // no size, or a text longer than a DWORD size can tell
     const DWORD needed = static_cast<DWORD>(text.size() + 1);
     if (!buffer) {
         *size = needed;

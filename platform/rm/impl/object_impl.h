@@ -21,7 +21,8 @@ namespace rm {
 class ObjectBase;
 
 // Copies text out under GetName's buffer contract (size asked with a null buffer, a buffer
-// too small refused untouched); also used for other texts handed out that way.
+// too small refused untouched; D3DRMERR_BADVALUE for a text whose size a DWORD cannot hold);
+// also used for other texts handed out that way.
 HRESULT CopyOut(std::string_view text, LPDWORD size, LPSTR buffer);
 
 // Lets a holder find out whether an object still lives without keeping it alive.

@@ -208,10 +208,7 @@ HRESULT MeshBuilder::SaveToMemory(D3DRMXOFFORMAT format, D3DRMSAVEOPTIONS save, 
     return NoThrow([&] {
         if (format != D3DRMXOF_TEXT)
             return D3DRMERR_BADVALUE;
-        const std::string written = xfile::WriteMeshFile(*this, save);
-        if (written.size() >= 0xFFFFFFFFu)
-            return D3DRMERR_BADVALUE;  // beyond what a DWORD size can tell
-        return CopyOut(written, size, text);
+        return CopyOut(xfile::WriteMeshFile(*this, save), size, text);
     });
 }
 
