@@ -59,13 +59,16 @@ void TSetupForm::ShowDevice()
     SelectComboItem(QualityCombo, QStringLiteral("UNKNOWN"));
     for (const auto& [item, value] : kQualityPresets)
         if (q == value) SelectComboItem(QualityCombo, QString::fromLatin1(item));
-    const std::pair<TComboBox*, const TQualityField*> fields[] = {
-        {ShadeCombo, &kShadeItems}, {LightCombo, &kLightItems}, {FillCombo, &kFillItems}};
-    const D3DRMRENDERQUALITY masks[] = {kShadeMask, kLightMask, kFillMask};
-    for (int f = 0; f < 3; ++f) {
-        SelectComboItem(fields[f].first, QStringLiteral("UNKNOWN"));
-        for (const auto& [item, value] : *fields[f].second)
-            if ((q & masks[f]) == value) SelectComboItem(fields[f].first, QString::fromLatin1(item));
+    const struct {
+        TComboBox* Combo;
+        D3DRMRENDERQUALITY Mask;
+        const TQualityField& Items;
+    } fields[] = {{ShadeCombo, kShadeMask, kShadeItems}, {LightCombo, kLightMask, kLightItems},
+                  {FillCombo, kFillMask, kFillItems}};
+    for (const auto& field : fields) {
+        SelectComboItem(field.Combo, QStringLiteral("UNKNOWN"));
+        for (const auto& [item, value] : field.Items)
+            if ((q & field.Mask) == value) SelectComboItem(field.Combo, QString::fromLatin1(item));
     }
 
     const D3DRMTEXTUREQUALITY t = FRMDevice->GetTextureQuality();
@@ -95,9 +98,7 @@ void TSetupForm::udShadesClick(QObject*, TUDBtnType Button)
     if (Button == TUDBtnType::btNext && n < 4096) n *= 2;
     if (Button == TUDBtnType::btPrev && n >= 4) n /= 2;
     FRMDevice->SetShades(n);
-    MarkChanged();
-    RedrawScene();
-    RefreshPages();
+    ChangeTail();
 }
 
 void TSetupForm::QualityComboClick(QObject*)

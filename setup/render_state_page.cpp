@@ -36,8 +36,7 @@ void TSetupForm::btnAddClick(QObject*)
     if (state < 0) return;
     const QString name = NameOf(RSTypeCombo->ItemText(state));
     const int valueIndex = RSValCombo->ItemIndex();
-    const QStringList valueItems = RSValCombo->Items();
-    const QString value = valueIndex < 0 ? QString() : ValueOfName(valueItems, NameOf(valueItems[valueIndex]));
+    const QString value = valueIndex < 0 ? QString() : ValueOf(RSValCombo->ItemText(valueIndex));
     // A new state is appended; a state already listed gets the value in its own line, and an
     // empty value removes that line.
     lbRS->SetValues(name, value);

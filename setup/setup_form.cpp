@@ -3,7 +3,6 @@
 #include "d3dvcs/vport_data.h"
 #include "platform/sys/executable_path.h"
 #include "platform/ui/buttons.h"
-#include "platform/ui/label.h"
 #include "platform/ui/list_controls.h"
 #include "platform/ui/page_control.h"
 

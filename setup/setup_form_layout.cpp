@@ -214,8 +214,8 @@ void TSetupForm::CreateViewportPage()
     cbScale = MakeCaptioned<TCheckBox>(page, "cbScale", QStringLiteral("&Uniform Scaling:"), 160, 6, 146);
     cbScale->SetTextLeftOfBox();
     cbScale->adjustSize();
-    for (QObject* control : {static_cast<QObject*>(rbPerspective), static_cast<QObject*>(rbOrthographic)})
-        connect(static_cast<TRadioButton*>(control), &TRadioButton::Click, this, &TSetupForm::AnyVportClick);
+    for (TRadioButton* radio : {rbPerspective, rbOrthographic})
+        connect(radio, &TRadioButton::Click, this, &TSetupForm::AnyVportClick);
     connect(cbScale, &TCheckBox::Click, this, &TSetupForm::AnyVportClick);
 
     const int labelLeft = 160;

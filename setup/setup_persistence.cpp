@@ -93,9 +93,7 @@ void TSetupForm::WriteIniFile()
         for (const auto& [key, value] : values) ini.WriteString(section, QString::fromLatin1(key), FloatToStr(value));
     }
 
-    const QStringList lines = lbRS->Items();
-    for (const QString& line : lines) {
-        const QString key = NameOf(line);
-        ini.WriteString(QStringLiteral("RenderStates"), key, ValueOfName(lines, key));
-    }
+    // The list holds one line per state (btnAddClick), so each line carries its state's value.
+    for (const QString& line : lbRS->Items())
+        ini.WriteString(QStringLiteral("RenderStates"), NameOf(line), ValueOf(line));
 }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace {
@@ -76,16 +77,14 @@ void TListBox::AddItem(const QString& text, void* object)
 
 void TListBox::Clear()
 {
-    FSettingByCode = true;
+    const QScopedValueRollback byCode(FSettingByCode, true);
     clear();
-    FSettingByCode = false;
 }
 
 void TListBox::Delete(int index)
 {
-    FSettingByCode = true;
+    const QScopedValueRollback byCode(FSettingByCode, true);
     delete takeItem(index);
-    FSettingByCode = false;
 }
 
 QStringList TListBox::Items() const
@@ -103,25 +102,23 @@ void* TListBox::Objects(int index) const
 
 void TListBox::SetItemIndex(int index)
 {
-    FSettingByCode = true;
+    const QScopedValueRollback byCode(FSettingByCode, true);
     setCurrentRow(index >= 0 && index < count() ? index : -1);
-    FSettingByCode = false;
 }
 
 QString TListBox::Values(const QString& name) const { return ValueOfName(Items(), name); }
 
 void TListBox::SetValues(const QString& name, const QString& value)
 {
-    int index = IndexOfName(Items(), name);
+    const int index = IndexOfName(Items(), name);
+    const QString line = name + QLatin1Char('=') + value;
     if (value.isEmpty()) {
         if (index >= 0) Delete(index);
-        return;
+    } else if (index < 0) {
+        AddItem(line);
+    } else {
+        item(index)->setText(line);
     }
-    if (index < 0) {
-        AddItem(QString());
-        index = count() - 1;
-    }
-    item(index)->setText(name + QLatin1Char('=') + value);
 }
 
 void TListBox::keyPressEvent(QKeyEvent* event)

@@ -13,7 +13,6 @@ public:
     TTabSheet(TPageControl* pageControl, const QString& caption);
     QString Caption() const;
     void SetCaption(const QString& caption);
-    TPageControl* PageControl() const { return FPageControl; }
 
 private:
     TPageControl* FPageControl;

@@ -15,8 +15,6 @@ class TUpDown : public QWidget {
 public:
     explicit TUpDown(QWidget* parent = nullptr);
 
-    int Min() const { return FMin; }
-    int Max() const { return FMax; }
     void SetRange(int min, int max);
     int Position() const { return FPosition; }
     // Kept within the range; reports nothing.
