@@ -150,6 +150,8 @@ private:
     // physical pixels.
     QRect CopyPresented(const std::uint32_t* pixels, int stride, int width, int height,
                         const rm::SurfaceRect& dirty);
+    // One render for Redraw and Tick: the scene's motion advanced by `time` units, then OnRedraw.
+    void RenderFrame(D3DVALUE time);
     // Removes the overlay drawing of every viewport control (a new frame is shown).
     void ClearOverlays();
     // Fills the picture with the colour (the parts no viewport covers show it).

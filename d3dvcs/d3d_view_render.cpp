@@ -18,20 +18,15 @@
 #include <thread>
 #include <utility>
 
-void TD3dView::Redraw()
-{
-    ++FFrame;
-    ClearOverlays();
-    if (IRM && IRMDevice && IScene) IRM->Tick(0.0f);
-    FGDIFlipped = false;
-    if (FOnRedraw) FOnRedraw(this);
-}
+void TD3dView::Redraw() { RenderFrame(0.0f); }
 
-void TD3dView::Tick()
+void TD3dView::Tick() { RenderFrame(static_cast<D3DVALUE>(FRMTickValue)); }
+
+void TD3dView::RenderFrame(D3DVALUE time)
 {
     ++FFrame;
     ClearOverlays();
-    if (IRM && IRMDevice && IScene) IRM->Tick(static_cast<D3DVALUE>(FRMTickValue));
+    if (IRM && IRMDevice && IScene) IRM->Tick(time);
     FGDIFlipped = false;
     if (FOnRedraw) FOnRedraw(this);
 }
@@ -110,8 +105,9 @@ QRect TD3dView::CopyPresented(const std::uint32_t* pixels, int stride, int width
                               const rm::SurfaceRect& dirty)
 {
     const double ratio = PixelRatio(this);
-    if (FPicture.size() != PhysicalSize() || FPicture.devicePixelRatio() != ratio) {
-        QImage resized(PhysicalSize(), QImage::Format_RGB32);
+    const QSize physical = PhysicalSize();
+    if (FPicture.size() != physical || FPicture.devicePixelRatio() != ratio) {
+        QImage resized(physical, QImage::Format_RGB32);
         resized.setDevicePixelRatio(ratio);
         resized.fill(Color());
         if (!FPicture.isNull() && !resized.isNull()) {

@@ -21,8 +21,9 @@ void TCanvas::LineTo(int x, int y)
 {
     const QPoint from = FPenPos;
     FPenPos = QPoint(x, y);
-    if (!FControl || FControl->OverlayLayer().isNull()) return;
+    if (!FControl) return;
     QImage& layer = FControl->OverlayLayer();
+    if (layer.isNull()) return;
     QPainter painter(&layer);
     painter.setPen(Pen);
     painter.drawLine(OnLayer(layer, from), OnLayer(layer, FPenPos));
@@ -32,8 +33,9 @@ void TCanvas::LineTo(int x, int y)
 
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
-    if (!FControl || FControl->OverlayLayer().isNull()) return;
+    if (!FControl) return;
     QImage& layer = FControl->OverlayLayer();
+    if (layer.isNull()) return;
     QPainter painter(&layer);
     painter.setFont(Font);
     const QFontMetricsF metrics(painter.font(), &layer);

@@ -105,7 +105,7 @@ QRect TVport::DeviceBounds() const { return PhysicalRect(geometry(), PixelRatio(
 QPoint TVport::ViewportPoint(int X, int Y) const
 {
     const QRect bounds = DeviceBounds();
-    const QPoint onDevice = PhysicalPoint(QPointF(x() + X, y() + Y), PixelRatio(this));
+    const QPoint onDevice = PhysicalPoint(this, QPointF(x() + X, y() + Y));
     // A position on the control's last logical pixel may round past its physical edge.
     return QPoint(std::clamp(onDevice.x() - bounds.x(), 0, std::max(0, bounds.width() - 1)),
                   std::clamp(onDevice.y() - bounds.y(), 0, std::max(0, bounds.height() - 1)));
