@@ -5,9 +5,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <QKeyEvent>
 #include <QScreen>
@@ -53,13 +52,14 @@ bool TForm::ShowAndPaintNow(int timeoutMs)
 {
     show();
     raise();
-    QElapsedTimer clock;
-    clock.start();
+    // Sleep until the window system answers (or the time is up) rather than poll: the exposure
+    // is handled the moment it arrives.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(timeoutMs);
     const auto exposed = [this] { return windowHandle() && windowHandle()->isExposed(); };
-    while (!exposed() && clock.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!exposed()) QThread::msleep(2);
-    }
+    while (!exposed() && deadline.isActive())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return exposed();

@@ -1,5 +1,6 @@
 #include "platform/ui/form.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -61,4 +62,17 @@ TEST(Form, ShowAndPaintNowPaintsAnExposedWindow)
     EXPECT_TRUE(form.ShowAndPaintNow());
     EXPECT_TRUE(form.windowHandle()->isExposed());
     EXPECT_GE(form.ExposedPaints, 1);
+}
+
+// A window the window system never exposes costs the caller the time allowed and no more: the
+// wait sleeps until its deadline rather than for ever.
+TEST(Form, ShowAndPaintNowGivesUpAtItsDeadline)
+{
+    TForm form;
+    form.setAttribute(Qt::WA_DontShowOnScreen);
+    form.SetClientSize(120, 40);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(form.ShowAndPaintNow(50));
+    EXPECT_GE(clock.elapsed(), 45);
 }
