@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "platform/rm/ddraw_clipper.h"
 #include "platform/rm/device_impl.h"
@@ -32,6 +33,30 @@ bool Touching(const raster::PixelRect& a, const raster::PixelRect& b)
     return !raster::intersect({a.left - 1, a.top - 1, a.right + 1, a.bottom + 1}, b).empty();
 }
 
+// The buffers of the device released last, kept for the next device of the same size: a view
+// that makes its device again (another driver, or the second of the two made at start-up) then
+// draws into pages already in memory instead of faulting in fresh ones. Making any device lets
+// go of what it does not take, so at most one released device's pages stay in memory.
+struct SpareBuffers {
+    int width = 0, height = 0;
+    ZeroPages color, depth;
+};
+
+SpareBuffers& Spare()
+{
+    static SpareBuffers spare;
+    return spare;
+}
+
+ZeroPages TakeSpareOrReserve(ZeroPages SpareBuffers::*buffer, int width, int height)
+{
+    SpareBuffers& spare = Spare();
+    if (spare.width == width && spare.height == height && (spare.*buffer).data())
+        return std::move(spare.*buffer);
+    spare.*buffer = ZeroPages();
+    return ZeroPages(static_cast<std::size_t>(width) * height * sizeof(std::uint32_t));
+}
+
 }  // namespace
 
 HRESULT Device::Create(IDirectDrawClipper* clipper, const GUID* driverGuid, int width, int height, Device** device)
@@ -59,13 +84,14 @@ Device::Device(IDirectDrawClipper* clipper, const DriverInfo& driver, int width,
       driver_(&driver),
       width_(width),
       height_(height),
-      colorPages_(static_cast<std::size_t>(width) * height * sizeof(std::uint32_t)),
-      depthPages_(static_cast<std::size_t>(width) * height * sizeof(float)),
+      colorPages_(TakeSpareOrReserve(&SpareBuffers::color, width, height)),
+      depthPages_(TakeSpareOrReserve(&SpareBuffers::depth, width, height)),
       color_(static_cast<std::uint32_t*>(colorPages_.data())),
       depth_(static_cast<float*>(depthPages_.data())),
       tileColumns_((width + kTileWidth - 1) / kTileWidth),
       prepared_(static_cast<std::size_t>(tileColumns_) * ((height + kTileHeight - 1) / kTileHeight), false)
 {
+    static_assert(sizeof(float) == sizeof(std::uint32_t), "both buffers hold one 32-bit value a pixel");
     DeviceList().push_back(this);
 }
 
@@ -73,6 +99,12 @@ Device::~Device()
 {
     auto& list = DeviceList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    // Every tile of the next device starts unprepared, so what these buffers hold is never seen.
+    SpareBuffers& spare = Spare();
+    spare.width = width_;
+    spare.height = height_;
+    spare.color = std::move(colorPages_);
+    spare.depth = std::move(depthPages_);
 }
 
 const std::vector<Device*>& Device::All() { return DeviceList(); }

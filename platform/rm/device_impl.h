@@ -92,9 +92,9 @@ public:
 
     // The rendering side, used by viewports. Only prepared areas may be drawn or read.
     raster::RenderTarget Target();
-    // Gives the part of rect (device pixels) that still holds the system's zero pages the
-    // buffers' starting values (opaque black, the back plane); what was prepared before stays
-    // as it is. A device touches its memory only where viewports clear and draw.
+    // Gives the part of rect (device pixels) that was never prepared the buffers' starting
+    // values (opaque black, the back plane); what was prepared before stays as it is. A device
+    // touches its memory only where viewports clear and draw.
     void Prepare(const raster::PixelRect& rect);
     // Drawing options from the settings and the render states (after the library's values).
     raster::RasterOptions DrawingOptions();
@@ -141,7 +141,8 @@ private:
     std::uint32_t* color_;  // width_ x height_ in colorPages_, 0xAARRGGBB
     float* depth_;          // width_ x height_ in depthPages_, 0 front .. 1 back
     // One flag per tile of kTileWidth x kTileHeight pixels, row after row: whether the tile
-    // holds the starting values (or anything drawn since); false: still zero pages.
+    // holds the starting values (or anything drawn since); false: untouched zero pages, or
+    // whatever a released device of the same size left there.
     static constexpr int kTileWidth = 64, kTileHeight = 8;
     int tileColumns_;
     std::vector<bool> prepared_;

@@ -1,6 +1,7 @@
 // A device's buffers cost what is drawn into them: a screen-sized device touches its memory only
-// where viewports clear and draw, and a viewport moved onto memory never touched before shows
-// exactly what a fresh device shows there. One update presents one frame.
+// where viewports clear and draw, and a viewport moved onto memory it never drew on (untouched,
+// or left by a released device) shows exactly what a fresh device shows there. One update
+// presents one frame.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -51,7 +52,7 @@ TEST_F(DeviceMemoryTest, AScreenSizedDeviceTouchesOnlyWhatItsViewportDraws)
     EXPECT_LT(DeviceResidentBytes(device.get()), kBufferBytes / 50);
 }
 
-TEST_F(DeviceMemoryTest, AViewportMovedOntoUntouchedMemoryShowsWhatAFreshDeviceShows)
+TEST_F(DeviceMemoryTest, AViewportMovedOntoMemoryItNeverDrewOnShowsWhatAFreshDeviceShows)
 {
     constexpr DWORD kSide = kWidth / 2;
     scene->SetSceneBackgroundRGB(0, 0, 1);
@@ -62,9 +63,13 @@ TEST_F(DeviceMemoryTest, AViewportMovedOntoUntouchedMemoryShowsWhatAFreshDeviceS
     const std::vector<std::uint32_t> fresh = surface.pixels;
     viewport = nullptr;
 
+    // The next device of the same size draws into the released one's memory, which still holds
+    // the square there.
+    const std::uint32_t* released = static_cast<Device*>(device.get())->Target().color;
     device = nullptr;
     surface = MemorySurface(kWidth, kHeight);
     MakeDevice(nullptr, kWidth, kHeight);
+    EXPECT_EQ(static_cast<Device*>(device.get())->Target().color, released);
     scene->SetSceneBackgroundRGB(0, 0, 1);
     AddFacingSquare(5, 1, 1, 0, 0);
     viewport = AddViewport(0, 0, kSide, kSide);
