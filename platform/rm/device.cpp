@@ -33,12 +33,11 @@ bool Touching(const raster::PixelRect& a, const raster::PixelRect& b)
     return !raster::intersect({a.left - 1, a.top - 1, a.right + 1, a.bottom + 1}, b).empty();
 }
 
-// The buffers of the device released last, kept for the next device of the same size: a view
-// that makes its device again (another driver, or the second of the two made at start-up) then
-// draws into pages already in memory instead of faulting in fresh ones. Making any device lets
-// go of what it does not take, so at most one released device's pages stay in memory.
+// The buffers of the device released last, kept for the next device whose buffers are as large:
+// a view that makes its device again (another driver, or the second of the two made at start-up)
+// then draws into pages already in memory instead of faulting in fresh ones. Making any device
+// lets go of what it does not take, so at most one released device's pages stay in memory.
 struct SpareBuffers {
-    int width = 0, height = 0;
     ZeroPages color, depth;
 };
 
@@ -48,13 +47,14 @@ SpareBuffers& Spare()
     return spare;
 }
 
-ZeroPages TakeSpareOrReserve(ZeroPages SpareBuffers::*buffer, int width, int height)
+ZeroPages TakeSpareOrReserve(ZeroPages SpareBuffers::*buffer, int width, int height, std::size_t pixelBytes)
 {
-    SpareBuffers& spare = Spare();
-    if (spare.width == width && spare.height == height && (spare.*buffer).data())
-        return std::move(spare.*buffer);
-    spare.*buffer = ZeroPages();
-    return ZeroPages(static_cast<std::size_t>(width) * height * sizeof(std::uint32_t));
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * pixelBytes;
+    ZeroPages& spare = Spare().*buffer;
+    if (spare.data() && spare.size() == bytes)
+        return std::move(spare);
+    spare = ZeroPages();
+    return ZeroPages(bytes);
 }
 
 }  // namespace
@@ -84,14 +84,13 @@ Device::Device(IDirectDrawClipper* clipper, const DriverInfo& driver, int width,
       driver_(&driver),
       width_(width),
       height_(height),
-      colorPages_(TakeSpareOrReserve(&SpareBuffers::color, width, height)),
-      depthPages_(TakeSpareOrReserve(&SpareBuffers::depth, width, height)),
+      colorPages_(TakeSpareOrReserve(&SpareBuffers::color, width, height, sizeof(std::uint32_t))),
+      depthPages_(TakeSpareOrReserve(&SpareBuffers::depth, width, height, sizeof(float))),
       color_(static_cast<std::uint32_t*>(colorPages_.data())),
       depth_(static_cast<float*>(depthPages_.data())),
       tileColumns_((width + kTileWidth - 1) / kTileWidth),
       prepared_(static_cast<std::size_t>(tileColumns_) * ((height + kTileHeight - 1) / kTileHeight), false)
 {
-    static_assert(sizeof(float) == sizeof(std::uint32_t), "both buffers hold one 32-bit value a pixel");
     DeviceList().push_back(this);
 }
 
@@ -100,11 +99,8 @@ Device::~Device()
     auto& list = DeviceList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     // Every tile of the next device starts unprepared, so what these buffers hold is never seen.
-    SpareBuffers& spare = Spare();
-    spare.width = width_;
-    spare.height = height_;
-    spare.color = std::move(colorPages_);
-    spare.depth = std::move(depthPages_);
+    Spare().color = std::move(colorPages_);
+    Spare().depth = std::move(depthPages_);
 }
 
 const std::vector<Device*>& Device::All() { return DeviceList(); }

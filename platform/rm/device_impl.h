@@ -142,7 +142,7 @@ private:
     float* depth_;          // width_ x height_ in depthPages_, 0 front .. 1 back
     // One flag per tile of kTileWidth x kTileHeight pixels, row after row: whether the tile
     // holds the starting values (or anything drawn since); false: untouched zero pages, or
-    // whatever a released device of the same size left there.
+    // whatever a released device with buffers as large left there.
     static constexpr int kTileWidth = 64, kTileHeight = 8;
     int tileColumns_;
     std::vector<bool> prepared_;
