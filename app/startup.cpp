@@ -4,6 +4,7 @@
 #include "app/cube_form.h"
 #include "app/first_frame_trace.h"
 #include "app/splash_form.h"
+#include "platform/sys/file_replace.h"
 #include "platform/ui/application.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/label.h"
@@ -65,6 +66,8 @@ int RunGuarded(const std::function<void()>& steps)
 
 int RunApplication(int& argc, char** argv)
 {
+    // Save under a file-size limit then shows its failure instead of ending the game.
+    IgnoreFileSizeLimitSignal();
     std::unique_ptr<QApplication> ownApplication;
     if (!qApp) ownApplication = std::make_unique<TQtApplication>(argc, argv);
     Application->SetIcon(MakeApplicationIcon());

@@ -4,8 +4,9 @@
 #include <functional>
 #include <string>
 
-// Runs the program on the running Qt application, or on one of its own when none runs yet.
-// Returns 0 in every case.
+// Runs the program on the running Qt application, or on one of its own when none runs yet. A
+// write beyond the file-size limit fails from then on instead of ending the process. Returns 0
+// in every case.
 int RunApplication(int& argc, char** argv);
 
 // The start-up steps: splash with "Initializing...", the application titled "Z-Tarn", the game

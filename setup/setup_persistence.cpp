@@ -3,6 +3,7 @@
 #include "setup/setup_form.h"
 
 #include "d3dvcs/vport_data.h"
+#include "platform/sys/profile.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/float_text.h"
@@ -73,7 +74,8 @@ void TSetupForm::btnSaveClick(QObject*)
 
 void TSetupForm::WriteIniFile()
 {
-    TIniFile ini(FIniFileName);
+    // Every key first, then the file once: a Save writes all of them or, failing, none.
+    TMemIniFile ini(FIniFileName);
     const QString device = QStringLiteral("D3DRMDevice");
     ini.WriteBool(device, QStringLiteral("Dither"), FSavedDither != 0);
     ini.WriteInteger(device, QStringLiteral("Shades"), FSavedShades);
@@ -83,7 +85,9 @@ void TSetupForm::WriteIniFile()
     for (const auto& saved : FSavedViewports) {
         const char* name = ObjectName(saved->Vport);
         const QString section = QString::fromLocal8Bit(name ? name : "");
-        if (section.size() < 2) continue;
+        // A name that cannot be read back as a section ("]", a line break, blank) gets none
+        // either, so the other viewports' sections and the render states are still written.
+        if (section.size() < 2 || !IsProfileSectionName(section.toStdString())) continue;
         ini.WriteInteger(section, QStringLiteral("Projection"), saved->Projection);
         ini.WriteBool(section, QStringLiteral("Uniform"), saved->Uniform);
         const std::pair<const char*, D3DVALUE> values[] = {
@@ -96,4 +100,5 @@ void TSetupForm::WriteIniFile()
     // The list holds one line per state (btnAddClick), so each line carries its state's value.
     for (const QString& line : lbRS->Items())
         ini.WriteString(QStringLiteral("RenderStates"), NameOf(line), ValueOf(line));
+    ini.UpdateFile();
 }

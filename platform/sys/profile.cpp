@@ -76,10 +76,12 @@ bool ReadWholeFile(const std::string& fileName, std::string& text)
 }
 
 // Where `key=value` goes: the index of the line to replace (`replace` true) or to insert before;
-// npos when the section is missing.
+// npos when the section is missing. Names compare as they read back: without the blanks around.
 std::size_t FindEntrySlot(const std::vector<std::string>& lines, std::string_view section,
                           std::string_view key, bool& replace)
 {
+    section = Trim(section);
+    key = Trim(key);
     replace = false;
     bool inSection = false;
     std::size_t slot = std::string::npos;
@@ -100,23 +102,38 @@ std::size_t FindEntrySlot(const std::vector<std::string>& lines, std::string_vie
     return slot;
 }
 
+void SetEntry(std::vector<std::string>& lines, const TProfileEntry& entry)
+{
+    std::string line = entry.Key + "=" + entry.Value;
+    bool replace = false;
+    const std::size_t slot = FindEntrySlot(lines, entry.Section, entry.Key, replace);
+    if (replace) {
+        lines[slot] = std::move(line);
+    } else if (slot != std::string::npos) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(slot), std::move(line));
+    } else {
+        lines.push_back("[" + entry.Section + "]");
+        lines.push_back(std::move(line));
+    }
+}
+
 }  // namespace
 
-std::string ProfileWithKey(std::string_view text, std::string_view section, std::string_view key,
-                           std::string_view value)
+bool IsProfileSectionName(std::string_view name)
+{
+    return !Trim(name).empty() && !HasLineBreak(name) && name.find(']') == std::string_view::npos;
+}
+
+bool IsProfileEntry(const TProfileEntry& entry)
+{
+    return IsProfileSectionName(entry.Section) && !Trim(entry.Key).empty() && !HasLineBreak(entry.Key) &&
+           entry.Key.find('=') == std::string::npos && !HasLineBreak(entry.Value);
+}
+
+std::string ProfileWithEntries(std::string_view text, const std::vector<TProfileEntry>& entries)
 {
     std::vector<std::string> lines = SplitLines(text);
-    const std::string entry = std::string(key) + "=" + std::string(value);
-    bool replace = false;
-    const std::size_t slot = FindEntrySlot(lines, section, key, replace);
-    if (replace) {
-        lines[slot] = entry;
-    } else if (slot != std::string::npos) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(slot), entry);
-    } else {
-        lines.push_back("[" + std::string(section) + "]");
-        lines.push_back(entry);
-    }
+    for (const TProfileEntry& entry : entries) SetEntry(lines, entry);
     std::string result;
     for (const auto& line : lines) {
         result += line;
@@ -125,14 +142,17 @@ std::string ProfileWithKey(std::string_view text, std::string_view section, std:
     return result;
 }
 
+bool WritePrivateProfileStrings(const std::vector<TProfileEntry>& entries, const std::string& fileName)
+{
+    if (fileName.empty() || !std::all_of(entries.begin(), entries.end(), IsProfileEntry)) return false;
+    if (entries.empty()) return true;
+    std::string text;
+    if (!ReadWholeFile(fileName, text)) return false;
+    return ReplaceFileAtomically(fileName, ProfileWithEntries(text, entries));
+}
+
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& fileName)
 {
-    if (fileName.empty() || Trim(section).empty() || Trim(key).empty() || HasLineBreak(section) ||
-        HasLineBreak(key) || HasLineBreak(value) || section.find(']') != std::string_view::npos ||
-        key.find('=') != std::string_view::npos)
-        return false;
-    std::string text;
-    if (!ReadWholeFile(fileName, text)) return false;
-    return ReplaceFileAtomically(fileName, ProfileWithKey(text, section, key, value));
+    return WritePrivateProfileStrings({{std::string(section), std::string(key), std::string(value)}}, fileName);
 }

@@ -9,11 +9,16 @@
 #include "setup/setup_form.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <stdexcept>
 
 namespace {
@@ -65,6 +70,41 @@ TEST(StartUp, BuildsFormsHidesSplashRunsUntilMainFormCloses)
     EXPECT_EQ(CubeForm, nullptr);
     EXPECT_EQ(SetupForm, nullptr);
     EXPECT_EQ(SplashForm, nullptr);
+}
+
+TEST(StartUp, SaveBeyondTheFileSizeLimitIsReportedAndTheGameGoesOn)
+{
+    TMessageBoxScript boxes;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath(QStringLiteral("ztarn.ini"));
+    std::signal(SIGXFSZ, SIG_DFL);  // as a program starts: a write beyond the limit would end it
+    bool saved = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!Application->MainForm() || !Application->MainForm()->isVisible() || saved) return;
+        poll.stop();
+        saved = true;
+        SetupForm->SetIniFileName(ini);
+        SetupForm->EnsureControls();
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit none = old;
+        none.rlim_cur = 0;  // ulimit -f 0
+        setrlimit(RLIMIT_FSIZE, &none);
+        SetupForm->btnSaveClick(SetupForm->btnSave);
+        setrlimit(RLIMIT_FSIZE, &old);
+        CubeForm->Close();
+    });
+    poll.start(5);
+    int argc = 1;
+    char name[] = "ztarn";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(RunApplication(argc, argv), 0);
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].Text, "Unable to write to " + ini);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) << "no temporary left";
 }
 
 TEST(StartUp, GuardDropsInvalidOpAndShowsOtherExceptions)

@@ -8,8 +8,11 @@
 #include "rmkit/wraps.h"
 
 #include "platform/ui/message_box.h"
+#include "tests/support/unprivileged_user.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -314,6 +317,24 @@ TEST_F(SceneWriterTest, FailuresLeaveNoFileBehind)
     std::filesystem::create_directory(target);
     EXPECT_EQ(SaveSceneFile(FScene.Get(), target.c_str(), D3DRMXOF_TEXT, 0), D3DRMERR_FILENOTFOUND);
     EXPECT_TRUE(std::filesystem::is_directory(target));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(SceneWriterTest, AWriteProtectedFileIsRefusedAndStaysWhole)
+{
+    // The user's own folder, so that only the file's protection stands in the way.
+    const std::filesystem::path folder = FPath + ".own";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path file = folder / "scene.x";
+    std::ofstream(file) << "kept";
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    ASSERT_TRUE(GiveToUnprivilegedUser(folder) && GiveToUnprivilegedUser(file));
+    EXPECT_TRUE(AsUnprivilegedUser([&] {
+        return SaveSceneFile(FScene.Get(), file.c_str(), D3DRMXOF_TEXT, 0) == D3DRMERR_FILENOTFOUND &&
+               LastLoadResult == D3DRMERR_FILENOTFOUND;
+    }));
+    EXPECT_EQ(ReadText(file.string()), "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     std::filesystem::remove_all(folder);
 }

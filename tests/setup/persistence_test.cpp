@@ -1,9 +1,12 @@
 #include "setup_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -43,6 +46,41 @@ public:
 private:
     rlimit FOld{};
     void (*FOldHandler)(int) = nullptr;
+};
+
+// Counts what happens to one file of a folder while alive: how often it is read (closed after
+// reading alone) and how often a file is put in its place (renamed to its name).
+class FileEvents {
+public:
+    explicit FileEvents(const QString& fileName)
+        : FName(QFileInfo(fileName).fileName().toStdString()), FFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(FFd, QFileInfo(fileName).absolutePath().toLocal8Bit().constData(),
+                          IN_CLOSE_NOWRITE | IN_MOVED_TO);
+    }
+    ~FileEvents() { close(FFd); }
+
+    void Collect()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = read(FFd, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && FName == event->name) {
+                    if (event->mask & IN_CLOSE_NOWRITE) ++Reads;
+                    if (event->mask & IN_MOVED_TO) ++Replaces;
+                }
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+    }
+
+    int Reads = 0;
+    int Replaces = 0;
+
+private:
+    std::string FName;
+    int FFd;
 };
 
 // Runs the dialog modally; `steps` run once it is active, and must close it.
@@ -148,6 +186,38 @@ TEST_F(SetupFormTest, UnwritableIniFileIsReportedAndLeftWhole)
     EXPECT_EQ(Boxes.Shown()[0].Text, "Unable to write to " + Form->IniFileName());
     EXPECT_EQ(ReadAll(Form->IniFileName()), old);
     EXPECT_TRUE(Form->btnSave->isEnabled());
+}
+
+TEST_F(SetupFormTest, SaveReadsAndReplacesTheFileOnceForAllItsKeys)
+{
+    WriteAll(Form->IniFileName(), "[Other]\nKeep=1\n");
+    Open();
+    Form->lbRS->AddItem("D3DRENDERSTATE_ZENABLE=0");
+    FileEvents events(Form->IniFileName());
+    Form->btnSaveClick(Form->btnSave);
+    events.Collect();
+    EXPECT_TRUE(Boxes.Shown().empty());
+    EXPECT_EQ(events.Reads, 1);
+    EXPECT_EQ(events.Replaces, 1);
+    EXPECT_TRUE(ReadAll(Form->IniFileName()).endsWith("[RenderStates]\nD3DRENDERSTATE_ZENABLE=0\n"));
+}
+
+TEST_F(SetupFormTest, AViewportNameThatCannotBeASectionGetsNoneAndTheRestIsWritten)
+{
+    Open();
+    Form->lbRS->AddItem("D3DRENDERSTATE_ZENABLE=0");
+    const auto saveWithLeftNamed = [&](const char* name) {
+        Left->IRMVport->SetName(name);
+        QFile::remove(Form->IniFileName());
+        Form->btnSaveClick(Form->btnSave);
+        return ReadAll(Form->IniFileName());
+    };
+    const QByteArray withoutLeft = saveWithLeftNamed("L");  // too short for a section
+    EXPECT_TRUE(withoutLeft.contains("[RighPort]\nProjection=") && withoutLeft.contains("[RenderStates]\n"));
+    for (const char* name : {"Lef]Port", "Lef\nPort", "Lef\rPort", "   "})
+        EXPECT_EQ(saveWithLeftNamed(name), withoutLeft) << name;
+    EXPECT_TRUE(Boxes.Shown().empty());
+    Left->IRMVport->SetName("LefPort");
 }
 
 }  // namespace

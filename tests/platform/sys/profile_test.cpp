@@ -69,6 +69,39 @@ TEST_F(ProfileTest, RejectsTextThatWouldBreakTheFileStructure)
     EXPECT_EQ(Get(), "[A]\nk=v\n");
 }
 
+TEST_F(ProfileTest, ABatchWritesWhatItsKeysOneByOneWouldWrite)
+{
+    const std::string old = "; saved settings\r\n[D3DRMDevice]\r\nDither=1\r\n\r\n[RenderStates]\r\nA=1\r\n";
+    const std::vector<TProfileEntry> entries = {
+        {"D3DRMDevice", "Dither", "0"},  {"d3drmdevice", "Shades", "32"}, {"LefPort", "Front", "0.5"},
+        {"RenderStates", "B", "2"},      {"LEFPORT", "front", "1"},       {" Padded ", "k", "v"},
+        {"Padded", " k ", "w"},          {"New", "Key", ""},
+    };
+    Put(old);
+    for (const TProfileEntry& e : entries) ASSERT_TRUE(WritePrivateProfileString(e.Section, e.Key, e.Value, file));
+    const std::string oneByOne = Get();
+    Put(old);
+    ASSERT_TRUE(WritePrivateProfileStrings(entries, file));
+    EXPECT_EQ(Get(), oneByOne);
+    EXPECT_EQ(Get(), "; saved settings\n[D3DRMDevice]\nDither=0\nShades=32\n\n[RenderStates]\nA=1\nB=2\n"
+                     "[LefPort]\nfront=1\n[ Padded ]\n k =w\n[New]\nKey=\n");
+}
+
+TEST_F(ProfileTest, ABatchWithAnEntryThatCannotBeWrittenWritesNone)
+{
+    Put("[A]\nk=old\n");
+    EXPECT_FALSE(WritePrivateProfileStrings({{"A", "k", "new"}, {"B]", "k", "v"}, {"C", "k", "v"}}, file));
+    EXPECT_EQ(Get(), "[A]\nk=old\n");
+}
+
+TEST(ProfileNames, ASectionNameIsOneThatReadsBack)
+{
+    for (const char* name : {"LefPort", "RighPort", "[odd", "a=b", " padded ", "x"})
+        EXPECT_TRUE(IsProfileSectionName(name)) << name;
+    for (const char* name : {"Left]Port", "Two\nLines", "Car\rReturn", "  ", "\t", ""})
+        EXPECT_FALSE(IsProfileSectionName(name)) << name;
+}
+
 TEST_F(ProfileTest, FailsOnUnwritableFolderAndLeavesOldFile)
 {
     Put("[A]\nk=old\n");
