@@ -3,6 +3,7 @@
 #include "app/cube_form.h"
 #include "app/splash_form.h"
 #include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/label.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/speed_button.h"
