@@ -1,5 +1,5 @@
 #pragma once
-// Writing one key of a profile (INI) file: "[section]" lines followed by "key=value" lines.
+// Writing keys of a profile (INI) file: "[section]" lines followed by "key=value" lines.
 
 #include <string>
 #include <string_view>
