@@ -3,6 +3,7 @@
 #include "rmkit/clone.h"
 
 #include "render_fixture.h"
+#include "rmkit/object_names.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,30 @@ TEST_F(CloneTest, ClassTestsTellEachKindOfObject)
     }
     EXPECT_FALSE(IsOfClass(frame.get(), "frame")) << "case counts";
     EXPECT_FALSE(IsOfClass(frame.get(), "Fram"));
+}
+
+// A copy's name was once made from whatever the name buffer held when the original's name did
+// not fit it (here "Other"), and a fixed buffer cuts it.
+TEST_F(CloneTest, ACopyOfAnObjectWithALongNameIsNamedAfterItsWholeName)
+{
+    const std::string frameName(300, 'f'), childName(300, 'c'), meshName(300, 'm');
+    RefPtr<IDirect3DRMFrame> source = Named(FScene.get(), frameName.c_str());
+    Named(source.get(), childName.c_str());
+    RefPtr<IDirect3DRMMeshBuilder> mesh = BoxMesh({{0, 0, 0}, {1, 1, 1}}, 0xFFFF0000);
+    mesh->SetName(meshName.c_str());
+    source->AddVisual(mesh.get());
+    RefPtr<IDirect3DRMFrame> other = Named(FScene.get(), "Other");
+    ASSERT_STREQ(ObjectName(other.get()), "Other");
+
+    RefPtr<IDirect3DRMFrame> clone = NewFrame(FScene.get());
+    CloneFrame(clone.get(), source.get(), true);
+    EXPECT_EQ(NameOf(clone.get()), frameName + "_clone");
+    const std::vector<RefPtr<IDirect3DRMVisual>> visuals = VisualsOf(clone.get());
+    ASSERT_EQ(visuals.size(), 1u);
+    EXPECT_EQ(NameOf(visuals[0].get()), meshName + "_clone");
+    const std::vector<RefPtr<IDirect3DRMFrame>> kids = ChildrenOf(clone.get());
+    ASSERT_EQ(kids.size(), 1u);
+    EXPECT_EQ(NameOf(kids[0].get()), childName + "_clone");
 }
 
 TEST_F(CloneTest, NeverIntoItselfOrItsOwnSubtree)
