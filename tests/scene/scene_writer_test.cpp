@@ -253,6 +253,46 @@ TEST_F(SceneWriterTest, LightsAndWrapsComeBackFromTheirRecords)
               (std::vector<float>{1, 2, 3, 0, 0, 1, 0, 1, 0, 0.25f, -0.5f, 2, 4}));
 }
 
+// Names longer than the 255 characters a fixed name buffer holds were once written as the
+// name of the object asked before: "Frame Before {" twice, a shared mesh written twice.
+TEST_F(SceneWriterTest, NamesLongerThan255CharactersAreWrittenWholeNeverAsAnotherObjects)
+{
+    const std::string first(300, 'f'), second(300, 's'), meshName(300, 'm');
+    TRmRef<IDirect3DRMFrame> before, a, b;
+    AddFrame(FScene.Get(), "Before", &before);
+    AddFrame(FScene.Get(), first.c_str(), &a);
+    AddFrame(FScene.Get(), second.c_str(), &b);
+    TRmRef<IDirect3DRMMeshBuilder> shared;
+    AddBuilder(meshName.c_str(), &shared);
+    a->AddVisual(shared.Get());
+    b->AddVisual(shared.Get());
+
+    const std::string text = SaveText();
+    EXPECT_EQ(Occurrences(text, "Frame Before {"), 1);
+    EXPECT_EQ(Occurrences(text, "Frame " + first + " {"), 1);
+    EXPECT_EQ(Occurrences(text, "Frame " + second + " {"), 1);
+    EXPECT_EQ(Occurrences(text, "Mesh " + meshName + " {"), 1);
+    EXPECT_EQ(Occurrences(text, "{" + meshName + "}"), 2);
+
+    before.Reset(), a.Reset(), b.Reset(), shared.Reset();
+    FScene.Reset();
+    TRmRef<IDirect3DRMFrame> root, loadedA, loadedB;
+    LoadBack(&root);
+    FindNamedObject(FRM.Get(), first, IID_IDirect3DRMFrame, &loadedA);
+    FindNamedObject(FRM.Get(), second, IID_IDirect3DRMFrame, &loadedB);
+    ASSERT_TRUE(loadedA && loadedB);
+    TRmRef<IDirect3DRMVisualArray> visualsA, visualsB;
+    loadedA->GetVisuals(visualsA.Put());
+    loadedB->GetVisuals(visualsB.Put());
+    ASSERT_EQ(visualsA->GetSize(), 1u);
+    ASSERT_EQ(visualsB->GetSize(), 1u);
+    TRmRef<IDirect3DRMVisual> meshA, meshB;
+    visualsA->GetElement(0, meshA.Put());
+    visualsB->GetElement(0, meshB.Put());
+    EXPECT_EQ(meshA.Get(), meshB.Get()) << "one builder again";
+    EXPECT_EQ(NameOf(meshA.Get()), meshName);
+}
+
 TEST_F(SceneWriterTest, TemplatesOnlyWhenAskedAndTheCustomOnesOnlyInTheFullScene)
 {
     TRmRef<IDirect3DRMFrame> a;
