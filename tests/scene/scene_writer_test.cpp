@@ -293,6 +293,59 @@ TEST_F(SceneWriterTest, NamesLongerThan255CharactersAreWrittenWholeNeverAsAnothe
     EXPECT_EQ(NameOf(meshA.Get()), meshName);
 }
 
+// The quoted frame name of a light record once had to fit the reader's 255 characters with its
+// quotes: at 254 the light was silently lost on reload although the save reported success.
+TEST_F(SceneWriterTest, RecordsOfNamesOfAnyLengthBringBackTheirLightsAndWraps)
+{
+    for (const std::size_t length : {1u, 253u, 254u, 255u, 256u, 257u, 300u, 1000u}) {
+        SCOPED_TRACE("names of " + std::to_string(length) + " characters");
+        const std::string lampName(length, 'f'), targetName(length, 't'), lightName(length, 'l'),
+            builderName(length, 'w');
+        ASSERT_EQ(FRM->CreateFrame(nullptr, FScene.Put()), S_OK);
+        TRmRef<IDirect3DRMFrame> lamp, target;
+        AddFrame(FScene.Get(), lampName.c_str(), &lamp);
+        AddFrame(FScene.Get(), targetName.c_str(), &target);
+        TRmRef<IDirect3DRMLight> light;
+        ASSERT_EQ(FRM->CreateLightRGB(D3DRMLIGHT_SPOT, 1, 0.5f, 0.25f, light.Put()), S_OK);
+        light->SetName(lightName.c_str());
+        light->SetEnableFrame(target.Get());
+        light->SetRange(100);
+        lamp->AddLight(light.Get());
+        TRmRef<IDirect3DRMMeshBuilder> wrapped;
+        AddBuilder(builderName.c_str(), &wrapped);
+        target->AddVisual(wrapped.Get());
+        auto* appData = new TAppData;
+        wrapped->SetAppData(reinterpret_cast<DWORD_PTR>(appData));
+        wrapped->AddDestroyCallback(DestroyAppData, nullptr);
+        appData->Wrap = new TWrap;
+        appData->Wrap->type = D3DRMWRAP_SPHERE;
+        appData->Wrap->su = 3;
+
+        SaveText();
+        lamp.Reset(), target.Reset(), light.Reset(), wrapped.Reset();
+        FScene.Reset();
+        TRmRef<IDirect3DRMFrame> root, loadedLamp;
+        LoadBack(&root);
+        FindNamedObject(FRM.Get(), lampName, IID_IDirect3DRMFrame, &loadedLamp);
+        ASSERT_TRUE(loadedLamp);
+        const std::vector<TLightView> lights = LightsOf(loadedLamp.Get());
+        ASSERT_EQ(lights.size(), 1u);
+        EXPECT_EQ(lights[0].Name, lightName);
+        EXPECT_EQ(lights[0].Type, D3DRMLIGHT_SPOT);
+        EXPECT_EQ(lights[0].EnableFrame, targetName);
+        EXPECT_FLOAT_EQ(lights[0].Range, 100);
+
+        TRmRef<IDirect3DRMMeshBuilder> loadedWrapped;
+        FindNamedObject(FRM.Get(), builderName, IID_IDirect3DRMMeshBuilder, &loadedWrapped);
+        ASSERT_TRUE(loadedWrapped);
+        const auto* loadedData = reinterpret_cast<const TAppData*>(loadedWrapped->GetAppData());
+        ASSERT_TRUE(loadedData && loadedData->Wrap);
+        EXPECT_EQ(loadedData->Wrap->type, static_cast<DWORD>(D3DRMWRAP_SPHERE));
+        EXPECT_FLOAT_EQ(loadedData->Wrap->su, 3);
+        root.Reset(), loadedLamp.Reset(), loadedWrapped.Reset();  // the next length finds its own objects
+    }
+}
+
 TEST_F(SceneWriterTest, TemplatesOnlyWhenAskedAndTheCustomOnesOnlyInTheFullScene)
 {
     TRmRef<IDirect3DRMFrame> a;
