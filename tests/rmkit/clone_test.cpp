@@ -4,9 +4,12 @@
 
 #include "render_fixture.h"
 #include "rmkit/object_names.h"
+#include "throwing_object.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -87,6 +90,27 @@ TEST_F(CloneTest, ClassTestsTellEachKindOfObject)
     }
     EXPECT_FALSE(IsOfClass(frame.get(), "frame")) << "case counts";
     EXPECT_FALSE(IsOfClass(frame.get(), "Fram"));
+}
+
+// The class tests once swallowed every exception, running out of memory included, and
+// answered "no class"; the library itself raises nothing that stands for an access violation.
+TEST(ClassTests, AnExceptionOfTheQueryPassesOnInsteadOfAnsweringNoClass)
+{
+    for (bool outOfMemory : {true, false}) {
+        ThrowingObject object([outOfMemory] {
+            if (outOfMemory)
+                throw std::bad_alloc();
+            throw std::runtime_error("query failed");
+        });
+        if (outOfMemory) {
+            EXPECT_THROW(IsOfClass(&object, "Frame"), std::bad_alloc);
+            EXPECT_THROW(IsBuilder(&object), std::bad_alloc);
+            EXPECT_THROW(IsVisual(&object), std::bad_alloc);
+        } else {
+            EXPECT_THROW(IsOfClass(&object, "Frame"), std::runtime_error);
+            EXPECT_THROW(IsVisual(&object), std::runtime_error);
+        }
+    }
 }
 
 // A copy's name was once made from whatever the name buffer held when the original's name did
