@@ -175,6 +175,11 @@ private:
     bool FHandleAllocated = false;
     bool FInPaint = false;    // Paint runs: presents only copy pixels
     bool FInPresent = false;  // a present repaints: the paint only shows the picture
+    // Asked to be repainted by overlay drawing alone since the last paint, in logical pixels.
+    // A paint within it only shows the picture and the layers (Paint is not run), so that
+    // drawing on the overlay from OnRedraw, which Paint fires, does not paint and draw again
+    // and again.
+    QRegion FOverlayDirty;
     bool FPacePresents = false;
     QElapsedTimer FLastPresent;           // since the last paced present
     std::uint64_t FFrame = 0;             // renders asked for by Redraw and Tick

@@ -177,7 +177,9 @@ void TD3dView::ClearOverlays()
 
 void TD3dView::paintEvent(QPaintEvent* event)
 {
-    if (!FInPresent) {
+    // A paint only for what overlay drawing changed shows the picture it already holds.
+    const bool overlayOnly = (event->region() - std::exchange(FOverlayDirty, QRegion())).isEmpty();
+    if (!FInPresent && !overlayOnly) {
         FInPaint = true;
         Paint();
         FInPaint = false;

@@ -28,7 +28,7 @@ void TCanvas::LineTo(int x, int y)
     painter.setPen(Pen);
     painter.drawLine(OnLayer(layer, from), OnLayer(layer, FPenPos));
     painter.end();
-    FControl->update();
+    FControl->ShowOverlayChange();
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text)
@@ -44,5 +44,5 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     painter.setPen(Font.Color);
     painter.drawText(at + QPointF(0, metrics.ascent()), text);
     painter.end();
-    FControl->update();
+    FControl->ShowOverlayChange();
 }

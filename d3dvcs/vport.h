@@ -59,6 +59,9 @@ public:
     // into; painted over the view's picture until ClearOverlay (the view shows its next frame).
     QImage& OverlayLayer();
     void ClearOverlay();
+    // Shows what was drawn into (or cleared from) the overlay layer: repaints the control's
+    // area with the picture under it, as a paint for the overlay alone (see TD3dView).
+    void ShowOverlayChange();
     // Projects a point to the control's physical pixel (x, y); (0, 0) when it is not visible.
     void Project3D(const D3DVECTOR& Point, int& x, int& y);
     void MoveTo3D(const D3DVECTOR& Point);

@@ -47,6 +47,13 @@ void TVport::ClearOverlay()
 {
     if (FOverlay.isNull()) return;
     FOverlay = QImage();
+    ShowOverlayChange();
+}
+
+void TVport::ShowOverlayChange()
+{
+    TD3dView* view = OwnerView();
+    if (view && parentWidget() == view) view->FOverlayDirty += geometry();
     update();
 }
 

@@ -4,18 +4,18 @@
 
 #include <cstring>
 
+// The queries are not guarded: the library raises nothing that stands for an access violation
+// (its calls answer failures as HRESULT values), so whatever a query throws, std::bad_alloc
+// included, is the caller's to see rather than an answer of "no class".
+
 bool IsOfClass(IDirect3DRMObject* object, const char* className)
 {
     if (!object || !className)
         return false;
     char name[256] = "";
     DWORD size = sizeof name;
-    try {
-        if (FAILED(object->GetClassName(&size, name)))
-            return false;
-    } catch (...) {
+    if (FAILED(object->GetClassName(&size, name)))
         return false;
-    }
     return std::strcmp(name, className) == 0;
 }
 
@@ -32,12 +32,8 @@ bool IsVisual(IDirect3DRMObject* object)
     if (!object)
         return false;
     IDirect3DRMVisual* visual = nullptr;
-    try {
-        if (FAILED(object->QueryInterface(IID_IDirect3DRMVisual, reinterpret_cast<void**>(&visual))) || !visual)
-            return false;
-    } catch (...) {
+    if (FAILED(object->QueryInterface(IID_IDirect3DRMVisual, reinterpret_cast<void**>(&visual))) || !visual)
         return false;
-    }
     visual->Release();
     return true;
 }

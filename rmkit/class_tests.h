@@ -1,6 +1,7 @@
 #pragma once
 // What kind of 3D object an interface stands for, told by its class name or by the interface
-// it answers. A null object, or one whose query raises an exception, is of no class.
+// it answers. A null object is of no class; an exception raised by the query (such as
+// std::bad_alloc from an object that ran out of memory) passes on to the caller.
 
 #include "platform/rm/object.h"
 

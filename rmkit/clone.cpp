@@ -13,8 +13,7 @@ using rm::RefPtr;
 // Names copy after original: the original's name followed by "_clone".
 void NameAsCloneOf(IDirect3DRMObject* copy, IDirect3DRMObject* original)
 {
-    const char* name = ObjectName(original);
-    const std::string cloneName = std::string(name ? name : "") + kCloneSuffix;
+    const std::string cloneName = WholeObjectName(original) + kCloneSuffix;
     copy->SetName(cloneName.c_str());
 }
 

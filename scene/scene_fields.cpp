@@ -18,6 +18,18 @@ locale_t ClassicNumericLocale()
     return locale;
 }
 
+// The next field up to delimiter, whole: its room is the stretch of text it stands in, found by
+// a first scan that stores nothing, so no length of name is cut.
+std::string WholeField(TSceneCursor* cursor, char delimiter)
+{
+    TSceneCursor probe = *cursor;
+    ScanToken(&probe, nullptr, 0, delimiter);
+    std::string field(static_cast<std::size_t>(probe.Pos - cursor->Pos) + 1, '\0');
+    NextToken(cursor, field.data(), field.size(), delimiter);
+    field.resize(std::strlen(field.c_str()));
+    return field;
+}
+
 }  // namespace
 
 long SceneInteger(const char* field)
@@ -57,19 +69,9 @@ std::string SceneString(const char* field)
     return std::string(field + 1, length - 2);
 }
 
-std::string TSceneFieldReader::Name()
-{
-    char field[kNameRoom] = "";
-    NextToken(FCursor, field, sizeof field, '{');
-    return field;
-}
+std::string TSceneFieldReader::Name() { return WholeField(FCursor, '{'); }
 
-std::string TSceneFieldReader::String()
-{
-    char field[kNameRoom] = "";
-    NextToken(FCursor, field, sizeof field, ';');
-    return SceneString(field);
-}
+std::string TSceneFieldReader::String() { return SceneString(WholeField(FCursor, ';').c_str()); }
 
 long TSceneFieldReader::Integer()
 {

@@ -1,6 +1,7 @@
 #pragma once
-// Fields of the custom records, read in order by counting delimiters. Names and strings have
-// room for 255 characters, numbers for 9; a longer field is cut like any token.
+// Fields of the custom records, read in order by counting delimiters. Names and strings are
+// read whole, whatever their length (the writer writes names of any length); numbers have room
+// for 9 characters, and a longer number field is cut like any token.
 
 #include "scene/scene_tokens.h"
 
@@ -32,7 +33,6 @@ public:
     bool Close();
 
 private:
-    static constexpr std::size_t kNameRoom = 256;
     static constexpr std::size_t kNumberRoom = 10;
 
     TSceneCursor* FCursor;

@@ -25,11 +25,7 @@ constexpr rm::xfile::TemplateDeclaration kWrapTemplate = {"YF_Wrap", "2557EAA0-3
 
 }  // namespace
 
-std::string SceneName(IDirect3DRMObject* object)
-{
-    const char* name = ObjectName(object);
-    return name ? rm::xfile::WrittenName(name) : std::string();
-}
+std::string SceneName(IDirect3DRMObject* object) { return rm::xfile::WrittenName(WholeObjectName(object)); }
 
 void TSceneTextWriter::WriteHeader(bool customTemplates)
 {

@@ -7,6 +7,7 @@
 #include "platform/ui/float_text.h"
 #include "platform/ui/label.h"
 #include "platform/ui/list_controls.h"
+#include "rmkit/object_names.h"
 
 #include <QSignalBlocker>
 
@@ -35,10 +36,9 @@ void TSetupForm::FillViewportList()
         IDirect3DRMViewport* viewport = nullptr;
         viewports->GetElement(i, &viewport);
         if (!viewport) continue;
-        char name[256] = {};
-        DWORD nameSize = sizeof name;
-        viewport->GetName(&nameSize, name);
-        const QString text = nameSize > 1 ? QString::fromLocal8Bit(name) : QStringLiteral("NONAME_%1").arg(i);
+        // The name as its INI section is named (cut to 255 characters when longer).
+        const char* name = ObjectName(viewport);
+        const QString text = name && *name ? QString::fromLocal8Bit(name) : QStringLiteral("NONAME_%1").arg(i);
         // The item keeps the viewport without a reference; its viewport control owns it.
         lbVports->AddItem(text, viewport);
         viewport->Release();

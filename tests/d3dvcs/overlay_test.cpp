@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -115,6 +116,36 @@ TEST_F(OverlayTest, TextIsWrittenInTheFontColourOnTheBrush)
     EXPECT_GT(CountColour(shown, Right->geometry(), Qt::green), 5);
     EXPECT_GT(CountColour(shown, Right->geometry(), Qt::yellow), 20);
     EXPECT_EQ(CountColour(shown, Right->geometry(), Qt::magenta), 0) << "not the pen";
+}
+
+// Drawing from OnRedraw once asked for a repaint of the control, whose paint ran the view's
+// Paint, which fires OnRedraw again: thousands of redraws a second, for ever, at full CPU.
+TEST_F(OverlayTest, DrawingFromOnRedrawShowsTheLineOnceAndTheViewRests)
+{
+    struct Trigger {
+        const char* What;
+        std::function<void(TD3dView*)> Start;
+    };
+    const Trigger triggers[] = {{"a render", [](TD3dView* view) { view->Redraw(); }},
+                                {"a paint of the whole view", [](TD3dView* view) { view->update(); }}};
+    for (const Trigger& trigger : triggers) {
+        SCOPED_TRACE(trigger.What);
+        View->Redraw();  // a new frame: no line yet
+        QTest::qWait(20);
+        ASSERT_EQ(CountColour(View->grab().toImage(), View->rect(), Qt::magenta), 0);
+        int redraws = 0;
+        View->SetOnRedraw([&](QObject*) {
+            ++redraws;
+            Right->OverlayCanvas().Pen = QPen(Qt::magenta);
+            Right->Line3D({-0.5f, -0.5f, 5.0f}, {0.5f, 0.5f, 5.0f});
+        });
+        trigger.Start(View.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return redraws > 0; }, 1000));
+        QTest::qWait(500);
+        EXPECT_LE(redraws - 1, 2) << "OnRedraw calls in the half second after the first";
+        View->SetOnRedraw({});
+        EXPECT_GT(CountColour(View->grab().toImage(), Right->geometry(), Qt::magenta), 10) << "the line is shown";
+    }
 }
 
 // A display object that counts flips to the desktop surface and answers with `Result`.

@@ -208,4 +208,24 @@ TEST(RMObjects, ListingTracesEveryObjectBetweenItsStartAndFinishLines)
     EXPECT_TRUE(has(cut)) << "a long line is cut to the buffer's 255 characters";
 }
 
+// A name longer than the name buffer once left it as it was: the object was listed under the
+// name of the object listed before it.
+TEST(RMObjects, AnObjectWithANameLongerThan255CharactersIsListedUnderItsOwnName)
+{
+    RefPtr<IDirect3DRM> rm;
+    ASSERT_EQ(Direct3DRMCreate(rm.put()), S_OK);
+    RefPtr<IDirect3DRMFrame> before, longNamed;
+    ASSERT_EQ(rm->CreateFrame(nullptr, before.put()), D3DRM_OK);
+    ASSERT_EQ(rm->CreateFrame(nullptr, longNamed.put()), D3DRM_OK);
+    before->SetName("Before");
+    longNamed->SetName(std::string(300, 'y').c_str());
+
+    TraceCapture trace;
+    EnumRMObjects(rm.get());
+    const auto& lines = trace.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Trace DXEnum 162: [Def] Found Frame Before\n\r"), 1);
+    const std::string cut = "Trace DXEnum 162: [Def] Found Frame " + std::string(255 - 36, 'y');
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), cut), 1) << "its own name, cut with the line";
+}
+
 }  // namespace

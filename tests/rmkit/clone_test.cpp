@@ -3,9 +3,13 @@
 #include "rmkit/clone.h"
 
 #include "render_fixture.h"
+#include "rmkit/object_names.h"
+#include "throwing_object.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -86,6 +90,51 @@ TEST_F(CloneTest, ClassTestsTellEachKindOfObject)
     }
     EXPECT_FALSE(IsOfClass(frame.get(), "frame")) << "case counts";
     EXPECT_FALSE(IsOfClass(frame.get(), "Fram"));
+}
+
+// The class tests once swallowed every exception, running out of memory included, and
+// answered "no class"; the library itself raises nothing that stands for an access violation.
+TEST(ClassTests, AnExceptionOfTheQueryPassesOnInsteadOfAnsweringNoClass)
+{
+    for (bool outOfMemory : {true, false}) {
+        ThrowingObject object([outOfMemory] {
+            if (outOfMemory)
+                throw std::bad_alloc();
+            throw std::runtime_error("query failed");
+        });
+        if (outOfMemory) {
+            EXPECT_THROW(IsOfClass(&object, "Frame"), std::bad_alloc);
+            EXPECT_THROW(IsBuilder(&object), std::bad_alloc);
+            EXPECT_THROW(IsVisual(&object), std::bad_alloc);
+        } else {
+            EXPECT_THROW(IsOfClass(&object, "Frame"), std::runtime_error);
+            EXPECT_THROW(IsVisual(&object), std::runtime_error);
+        }
+    }
+}
+
+// A copy's name was once made from whatever the name buffer held when the original's name did
+// not fit it (here "Other"), and a fixed buffer cuts it.
+TEST_F(CloneTest, ACopyOfAnObjectWithALongNameIsNamedAfterItsWholeName)
+{
+    const std::string frameName(300, 'f'), childName(300, 'c'), meshName(300, 'm');
+    RefPtr<IDirect3DRMFrame> source = Named(FScene.get(), frameName.c_str());
+    Named(source.get(), childName.c_str());
+    RefPtr<IDirect3DRMMeshBuilder> mesh = BoxMesh({{0, 0, 0}, {1, 1, 1}}, 0xFFFF0000);
+    mesh->SetName(meshName.c_str());
+    source->AddVisual(mesh.get());
+    RefPtr<IDirect3DRMFrame> other = Named(FScene.get(), "Other");
+    ASSERT_STREQ(ObjectName(other.get()), "Other");
+
+    RefPtr<IDirect3DRMFrame> clone = NewFrame(FScene.get());
+    CloneFrame(clone.get(), source.get(), true);
+    EXPECT_EQ(NameOf(clone.get()), frameName + "_clone");
+    const std::vector<RefPtr<IDirect3DRMVisual>> visuals = VisualsOf(clone.get());
+    ASSERT_EQ(visuals.size(), 1u);
+    EXPECT_EQ(NameOf(visuals[0].get()), meshName + "_clone");
+    const std::vector<RefPtr<IDirect3DRMFrame>> kids = ChildrenOf(clone.get());
+    ASSERT_EQ(kids.size(), 1u);
+    EXPECT_EQ(NameOf(kids[0].get()), childName + "_clone");
 }
 
 TEST_F(CloneTest, NeverIntoItselfOrItsOwnSubtree)

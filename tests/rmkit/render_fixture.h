@@ -3,6 +3,7 @@
 // the game's cube scene, a box mesh, and the regions of one colour in a viewport's picture.
 #include "tests/platform/rm/device_fixture.h"
 
+#include "rmkit/object_names.h"
 #include "scene/scene_reader.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,8 @@ namespace rmkit_test {
 
 using rm::RefPtr;
 
-inline std::string NameOf(IDirect3DRMObject* object)
-{
-    char name[256] = "";
-    DWORD size = sizeof name;
-    object->GetName(&size, name);
-    return name;
-}
+// The object's whole name, however long.
+inline std::string NameOf(IDirect3DRMObject* object) { return WholeObjectName(object); }
 
 // Every element of a frame's snapshot array (visuals, children), as counted references.
 template <class Element, class Array>

@@ -3,6 +3,8 @@
 
 #include "scene/rm_ref.h"
 
+#include "rmkit/object_names.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,14 +14,8 @@
 
 #include <unistd.h>
 
-inline std::string NameOf(IDirect3DRMObject* object)
-{
-    char name[256] = "";
-    DWORD size = sizeof name;
-    if (!object || FAILED(object->GetName(&size, name)))
-        return "<no name>";
-    return name;
-}
+// The object's whole name, however long.
+inline std::string NameOf(IDirect3DRMObject* object) { return object ? WholeObjectName(object) : "<no name>"; }
 
 // A light as the tests look at it.
 struct TLightView {

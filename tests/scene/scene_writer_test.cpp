@@ -256,6 +256,99 @@ TEST_F(SceneWriterTest, LightsAndWrapsComeBackFromTheirRecords)
               (std::vector<float>{1, 2, 3, 0, 0, 1, 0, 1, 0, 0.25f, -0.5f, 2, 4}));
 }
 
+// Names longer than the 255 characters a fixed name buffer holds were once written as the
+// name of the object asked before: "Frame Before {" twice, a shared mesh written twice.
+TEST_F(SceneWriterTest, NamesLongerThan255CharactersAreWrittenWholeNeverAsAnotherObjects)
+{
+    const std::string first(300, 'f'), second(300, 's'), meshName(300, 'm');
+    TRmRef<IDirect3DRMFrame> before, a, b;
+    AddFrame(FScene.Get(), "Before", &before);
+    AddFrame(FScene.Get(), first.c_str(), &a);
+    AddFrame(FScene.Get(), second.c_str(), &b);
+    TRmRef<IDirect3DRMMeshBuilder> shared;
+    AddBuilder(meshName.c_str(), &shared);
+    a->AddVisual(shared.Get());
+    b->AddVisual(shared.Get());
+
+    const std::string text = SaveText();
+    EXPECT_EQ(Occurrences(text, "Frame Before {"), 1);
+    EXPECT_EQ(Occurrences(text, "Frame " + first + " {"), 1);
+    EXPECT_EQ(Occurrences(text, "Frame " + second + " {"), 1);
+    EXPECT_EQ(Occurrences(text, "Mesh " + meshName + " {"), 1);
+    EXPECT_EQ(Occurrences(text, "{" + meshName + "}"), 2);
+
+    before.Reset(), a.Reset(), b.Reset(), shared.Reset();
+    FScene.Reset();
+    TRmRef<IDirect3DRMFrame> root, loadedA, loadedB;
+    LoadBack(&root);
+    FindNamedObject(FRM.Get(), first, IID_IDirect3DRMFrame, &loadedA);
+    FindNamedObject(FRM.Get(), second, IID_IDirect3DRMFrame, &loadedB);
+    ASSERT_TRUE(loadedA && loadedB);
+    TRmRef<IDirect3DRMVisualArray> visualsA, visualsB;
+    loadedA->GetVisuals(visualsA.Put());
+    loadedB->GetVisuals(visualsB.Put());
+    ASSERT_EQ(visualsA->GetSize(), 1u);
+    ASSERT_EQ(visualsB->GetSize(), 1u);
+    TRmRef<IDirect3DRMVisual> meshA, meshB;
+    visualsA->GetElement(0, meshA.Put());
+    visualsB->GetElement(0, meshB.Put());
+    EXPECT_EQ(meshA.Get(), meshB.Get()) << "one builder again";
+    EXPECT_EQ(NameOf(meshA.Get()), meshName);
+}
+
+// The quoted frame name of a light record once had to fit the reader's 255 characters with its
+// quotes: at 254 the light was silently lost on reload although the save reported success.
+TEST_F(SceneWriterTest, RecordsOfNamesOfAnyLengthBringBackTheirLightsAndWraps)
+{
+    for (const std::size_t length : {1u, 253u, 254u, 255u, 256u, 257u, 300u, 1000u}) {
+        SCOPED_TRACE("names of " + std::to_string(length) + " characters");
+        const std::string lampName(length, 'f'), targetName(length, 't'), lightName(length, 'l'),
+            builderName(length, 'w');
+        ASSERT_EQ(FRM->CreateFrame(nullptr, FScene.Put()), S_OK);
+        TRmRef<IDirect3DRMFrame> lamp, target;
+        AddFrame(FScene.Get(), lampName.c_str(), &lamp);
+        AddFrame(FScene.Get(), targetName.c_str(), &target);
+        TRmRef<IDirect3DRMLight> light;
+        ASSERT_EQ(FRM->CreateLightRGB(D3DRMLIGHT_SPOT, 1, 0.5f, 0.25f, light.Put()), S_OK);
+        light->SetName(lightName.c_str());
+        light->SetEnableFrame(target.Get());
+        light->SetRange(100);
+        lamp->AddLight(light.Get());
+        TRmRef<IDirect3DRMMeshBuilder> wrapped;
+        AddBuilder(builderName.c_str(), &wrapped);
+        target->AddVisual(wrapped.Get());
+        auto* appData = new TAppData;
+        wrapped->SetAppData(reinterpret_cast<DWORD_PTR>(appData));
+        wrapped->AddDestroyCallback(DestroyAppData, nullptr);
+        appData->Wrap = new TWrap;
+        appData->Wrap->type = D3DRMWRAP_SPHERE;
+        appData->Wrap->su = 3;
+
+        SaveText();
+        lamp.Reset(), target.Reset(), light.Reset(), wrapped.Reset();
+        FScene.Reset();
+        TRmRef<IDirect3DRMFrame> root, loadedLamp;
+        LoadBack(&root);
+        FindNamedObject(FRM.Get(), lampName, IID_IDirect3DRMFrame, &loadedLamp);
+        ASSERT_TRUE(loadedLamp);
+        const std::vector<TLightView> lights = LightsOf(loadedLamp.Get());
+        ASSERT_EQ(lights.size(), 1u);
+        EXPECT_EQ(lights[0].Name, lightName);
+        EXPECT_EQ(lights[0].Type, D3DRMLIGHT_SPOT);
+        EXPECT_EQ(lights[0].EnableFrame, targetName);
+        EXPECT_FLOAT_EQ(lights[0].Range, 100);
+
+        TRmRef<IDirect3DRMMeshBuilder> loadedWrapped;
+        FindNamedObject(FRM.Get(), builderName, IID_IDirect3DRMMeshBuilder, &loadedWrapped);
+        ASSERT_TRUE(loadedWrapped);
+        const auto* loadedData = reinterpret_cast<const TAppData*>(loadedWrapped->GetAppData());
+        ASSERT_TRUE(loadedData && loadedData->Wrap);
+        EXPECT_EQ(loadedData->Wrap->type, static_cast<DWORD>(D3DRMWRAP_SPHERE));
+        EXPECT_FLOAT_EQ(loadedData->Wrap->su, 3);
+        root.Reset(), loadedLamp.Reset(), loadedWrapped.Reset();  // the next length finds its own objects
+    }
+}
+
 TEST_F(SceneWriterTest, TemplatesOnlyWhenAskedAndTheCustomOnesOnlyInTheFullScene)
 {
     TRmRef<IDirect3DRMFrame> a;

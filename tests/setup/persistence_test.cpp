@@ -220,4 +220,20 @@ TEST_F(SetupFormTest, AViewportNameThatCannotBeASectionGetsNoneAndTheRestIsWritt
     Left->IRMVport->SetName("LefPort");
 }
 
+// A name longer than the name buffer was once listed as an empty item, and its settings were
+// saved under the section of the viewport whose name was asked before.
+TEST_F(SetupFormTest, AViewportNamedLongerThan255CharactersKeepsItsOwnNameCut)
+{
+    Right->IRMVport->SetName(std::string(300, 'v').c_str());
+    Right->IRMVport->SetField(7);
+    WriteAll(Form->IniFileName(), "");
+    Open();
+    EXPECT_EQ(Form->lbVports->Items(), (QStringList{"LefPort", QString(255, 'v')}));
+    Form->btnSaveClick(Form->btnSave);
+    const QByteArray ini = ReadAll(Form->IniFileName());
+    EXPECT_EQ(ini.count("[LefPort]\n"), 1);
+    EXPECT_EQ(ini.count("[" + QByteArray(255, 'v') + "]\n"), 1);
+    EXPECT_EQ(ini.count("Field=7\n"), 1);
+}
+
 }  // namespace
