@@ -6,6 +6,7 @@
 #include "d3dvcs/vport.h"
 #include "platform/rm/impl/ref_ptr.h"
 #include "platform/ui/application.h"
+#include "platform/ui/status_bar.h"
 #include "scene/scene_reader.h"
 
 #include <QCoreApplication>
@@ -99,6 +100,8 @@ TEST_F(ViewerTest, OpeningFitsTheCameraSoEveryVertexIsInTheViewport)
     EXPECT_EQ(VerticesOutside(*Form), 0);
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("moved.x"));
     EXPECT_TRUE(Status().contains(QStringLiteral("2 frames, 1 mesh, 8 vertices, 6 faces | loaded in "))) << Status().toStdString();
+    EXPECT_LE(Form->StatBar->fontMetrics().horizontalAdvance(Status()), Form->StatBar->PanelTextRect(0).width())
+        << "the status fits the bar in the font it is drawn in";
 }
 
 TEST_F(ViewerTest, EverySharedSceneOpensFittedIntoTheViewport)
