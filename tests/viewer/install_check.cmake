@@ -3,28 +3,14 @@ cmake_minimum_required(VERSION 3.25)
 # (desktop-file-validate) and the shared MIME package (xmllint, and update-mime-database on a
 # private copy of the database, which must then know *.x files and the "xof " magic). A check
 # whose tool is missing is skipped with a message.
-file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
-                RESULT_VARIABLE result OUTPUT_QUIET)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed: ${result}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/install_and_check.cmake)
 set(entry "${PREFIX}/share/applications/ztarn-view.desktop")
 set(package "${PREFIX}/share/mime/packages/ztarn-view.xml")
-foreach(path bin/ztarn-view share/applications/ztarn-view.desktop share/icons/hicolor/scalable/apps/ztarn-view.svg
-        share/mime/packages/ztarn-view.xml)
-  if(NOT EXISTS "${PREFIX}/${path}")
-    message(FATAL_ERROR "not installed: ${path}")
-  endif()
-endforeach()
-file(READ "${entry}" text)
-foreach(line [[Exec=ztarn-view %f]] [[Icon=ztarn-view]] [[MimeType=model/x-xof\;]])
-  string(REPLACE "\\;" ";" line "${line}")
-  string(FIND "${text}" "${line}\n" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the desktop entry lacks ${line}")
-  endif()
-endforeach()
+install_and_check("${BUILD_DIR}" "${PREFIX}"
+  FILES bin/ztarn-view share/applications/ztarn-view.desktop share/icons/hicolor/scalable/apps/ztarn-view.svg
+        share/mime/packages/ztarn-view.xml
+  ENTRY share/applications/ztarn-view.desktop
+  LINES [[Exec=ztarn-view %f]] [[Icon=ztarn-view]] [[MimeType=model/x-xof\;]])
 
 set(skipped "")
 if(DESKTOP_FILE_VALIDATE)

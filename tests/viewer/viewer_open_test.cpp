@@ -7,9 +7,13 @@
 #include "platform/rm/impl/ref_ptr.h"
 #include "platform/ui/application.h"
 #include "platform/ui/status_bar.h"
-#include "scene/scene_reader.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -271,4 +275,34 @@ TEST_F(ViewerTest, SaveAsAsksBeforeItReplacesAFile)
     EXPECT_TRUE(Form->SaveAs(existing));
     ASSERT_TRUE(Form->OpenFile(existing));
     EXPECT_EQ(Form->Stats().Faces, 2);
+}
+
+TEST_F(ViewerTest, AFileDroppedOnTheWindowOpens)
+{
+    const QString path = Write("dropped.x", kPlateScene);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form.get(), &drop);
+    EXPECT_EQ(Form->FileName(), path);
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("dropped.x"));
+
+    QMimeData text;
+    text.setText(QStringLiteral("just words"));
+    QDragEnterEvent refused(QPoint(20, 20), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QCoreApplication::sendEvent(Form.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(ViewerTest, EveryControlHasAnAccessibleName)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{Form->D3dView, Form->Port, Form->StatBar, Form->LoadBar}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(accessible, nullptr) << control->objectName().toStdString();
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
+    }
 }
