@@ -59,6 +59,8 @@ public:
     // into; painted over the view's picture until ClearOverlay (the view shows its next frame).
     QImage& OverlayLayer();
     void ClearOverlay();
+    // Whether the overlay layer holds a drawing (from the first draw until ClearOverlay).
+    bool HasOverlay() const { return !FOverlay.isNull(); }
     // Projects a point to the control's physical pixel (x, y); (0, 0) when it is not visible.
     void Project3D(const D3DVECTOR& Point, int& x, int& y);
     void MoveTo3D(const D3DVECTOR& Point);

@@ -53,7 +53,9 @@ void TViewerForm::ClearPick()
 
 void TViewerForm::DrawPickOutline()
 {
-    if (!FPick.Face || !FPick.Frame) return;
+    // A render clears the overlay before it comes here; a repaint of the picture comes here
+    // too but keeps the overlay, and drawing it again would ask for yet another repaint.
+    if (!FPick.Face || !FPick.Frame || Port->HasOverlay()) return;
     const int corners = FPick.Face->GetVertexCount();
     std::vector<D3DVECTOR> points;
     for (int k = 0; k < corners; ++k) {

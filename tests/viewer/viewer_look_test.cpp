@@ -56,6 +56,26 @@ QPoint WhereDrawn(TViewerForm& form, D3DVECTOR point)
                   static_cast<int>((screen.y / screen.w - bounds.y()) / ratio));
 }
 
+// Counts the events of one type that reach a widget while it lives.
+class TEventCounter : public QObject {
+public:
+    TEventCounter(QWidget* widget, QEvent::Type type, int* count) : FType(type), FCount(count)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == FType) ++*FCount;
+        return false;
+    }
+
+private:
+    QEvent::Type FType;
+    int* FCount;
+};
+
 int DrawnOverlayPixels(TVport& port)
 {
     const QImage& layer = port.OverlayLayer();
@@ -108,6 +128,15 @@ TEST_F(ViewerTest, AClickPicksTheFaceUnderThePointerAndAClickBesideClearsIt)
         EXPECT_EQ(Status(), QString::fromUtf8(c.Status));
         EXPECT_GT(DrawnOverlayPixels(*Form->Port), 0) << "the face's outline is drawn";
     }
+    // Once drawn, the outline stays put: it does not make the view paint again and again.
+    int paints = 0;
+    TEventCounter counter(Form->D3dView, QEvent::Paint, &paints);
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(5);
+    }
+    EXPECT_LE(paints, 2);
+
     QTest::mouseClick(Form->Port, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_FALSE(Form->Picked().Face);
     EXPECT_EQ(Status(), sceneStatus);
