@@ -4,7 +4,9 @@
 #include <QProgressBar>
 
 TLoadWatch::TLoadWatch(QProgressBar* bar, int delayMs, std::function<void()> onShown)
-    : FBar(bar), FDelayMs(delayMs), FOnShown(std::move(onShown))
+    : FBar(bar)
+    , FDelayMs(delayMs)
+    , FOnShown(std::move(onShown))
 {
     FClock.start();
     rm::SetLoadProgressCallback(&TLoadWatch::Progress, this);

@@ -15,8 +15,9 @@
 int main(int argc, char** argv)
 {
     if (!DisplayConfigured()) {
-        std::fprintf(stderr, "ztarn-view: no display found (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are "
-                             "unset); start it on a virtual one with: xvfb-run -a ztarn-view FILE.x\n");
+        std::fprintf(stderr,
+            "ztarn-view: no display found (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are "
+            "unset); start it on a virtual one with: xvfb-run -a ztarn-view FILE.x\n");
         return 1;
     }
     TQtApplication qtApplication(argc, argv);

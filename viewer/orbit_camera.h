@@ -13,7 +13,7 @@ void OrbitCamera(IDirect3DRMFrame* camera, const D3DVECTOR& centre, D3DVALUE yaw
 // factor (never nearer than a thousandth of reach). The viewport's back plane grows, when it
 // must, so that a scene of reach around the centre stays inside it.
 void DollyCamera(IDirect3DRMFrame* camera, IDirect3DRMViewport* viewport, const D3DVECTOR& centre,
-                 D3DVALUE factor, D3DVALUE reach);
+    D3DVALUE factor, D3DVALUE reach);
 
 // Moves the camera by right and up along its own axes.
 void PanCamera(IDirect3DRMFrame* camera, D3DVALUE right, D3DVALUE up);

@@ -15,11 +15,9 @@ namespace {
 QString UnreadableReason(const QString& path)
 {
     const QFileInfo info(path);
-    if (info.isDir())
-        return QStringLiteral("it is a folder");
+    if (info.isDir()) return QStringLiteral("it is a folder");
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
     return QStringLiteral("it cannot be read");
 }
 
@@ -27,19 +25,19 @@ QString FailureReason(const QString& path, HRESULT hr)
 {
     const rm::LoadDiagnostic diagnostic = rm::LastLoadDiagnostic();
     if (!diagnostic.reason.empty())
-        return QStringLiteral("line %1: %2").arg(diagnostic.line).arg(QString::fromStdString(diagnostic.reason));
-    if (hr == D3DRMERR_FILENOTFOUND)
-        return UnreadableReason(path);
+        return QStringLiteral("line %1: %2")
+            .arg(diagnostic.line)
+            .arg(QString::fromStdString(diagnostic.reason));
+    if (hr == D3DRMERR_FILENOTFOUND) return UnreadableReason(path);
     return QString::fromStdString(HResultText(hr)).trimmed();
 }
 
-}  // namespace
+} // namespace
 
 HRESULT ReadSceneFile(IDirect3DRM* rm, const QString& path, TSceneFile* scene, TSceneFileError* error)
 {
     *error = {};
-    if (!rm || !scene)
-        return error->Result = D3DRMERR_BADVALUE;
+    if (!rm || !scene) return error->Result = D3DRMERR_BADVALUE;
     QElapsedTimer clock;
     clock.start();
     TSceneFile loaded;

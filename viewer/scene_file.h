@@ -11,16 +11,16 @@
 #include <QStringList>
 
 struct TSceneFile {
-    rm::RefPtr<IDirect3DRMFrame> Root;  // the scene's own root frame, with no parent
+    rm::RefPtr<IDirect3DRMFrame> Root; // the scene's own root frame, with no parent
     TSceneStats Stats;
-    QStringList MissingTextures;        // texture names for which no picture was had
-    double LoadMilliseconds = 0;        // reading, building and counting
+    QStringList MissingTextures; // texture names for which no picture was had
+    double LoadMilliseconds = 0; // reading, building and counting
 };
 
 struct TSceneFileError {
     HRESULT Result = S_OK;
-    bool Cancelled = false;  // the load's watcher stopped it
-    QString Reason;          // "line 12: number expected", or why the file could not be read
+    bool Cancelled = false; // the load's watcher stopped it
+    QString Reason; // "line 12: number expected", or why the file could not be read
 };
 
 // Reads the file at path into scene (through rm, not owned). Returns S_OK with scene filled,

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 struct TSceneStats {
-    int Frames = 0;              // frames below the scene's root
-    int Meshes = 0;              // mesh builders shown, each counted once however often shown
-    std::int64_t Vertices = 0;   // of those builders
+    int Frames = 0; // frames below the scene's root
+    int Meshes = 0; // mesh builders shown, each counted once however often shown
+    std::int64_t Vertices = 0; // of those builders
     std::int64_t Faces = 0;
 };
 

@@ -15,7 +15,7 @@ namespace {
 constexpr D3DVALUE kOrbitPerPixel = 0.01f;
 // Distance factor per wheel notch away from the user (nearer).
 constexpr double kZoomPerNotch = 0.85;
-}  // namespace
+} // namespace
 
 void TViewerForm::ShowScene(rm::RefPtr<IDirect3DRMFrame> Root)
 {
@@ -23,10 +23,10 @@ void TViewerForm::ShowScene(rm::RefPtr<IDirect3DRMFrame> Root)
     if (FRoot) D3dView->IScene->DeleteChild(FRoot.get());
     FRoot = std::move(Root);
     D3dView->IScene->AddChild(FRoot.get());
-    D3DRMBOX box{};
+    D3DRMBOX box {};
     if (SUCCEEDED(GetFrameBox(FRoot.get(), &box)) && FStats.Vertices > 0) {
-        FCentre = {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2};
-        const D3DVECTOR d{box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z};
+        FCentre = { (box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2 };
+        const D3DVECTOR d { box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z };
         FReach = std::max(0.5f * std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), 1e-6f);
     } else {
         FCentre = {};
@@ -46,8 +46,8 @@ void TViewerForm::FitView(int Kind)
 void TViewerForm::Zoom(double Notches)
 {
     if (!FRoot || !Port->IRMVport || Notches == 0) return;
-    DollyCamera(Port->GetCamera(), Port->IRMVport, FCentre, static_cast<D3DVALUE>(std::pow(kZoomPerNotch, Notches)),
-                FReach);
+    DollyCamera(Port->GetCamera(), Port->IRMVport, FCentre,
+        static_cast<D3DVALUE>(std::pow(kZoomPerNotch, Notches)), FReach);
     D3dView->Redraw();
 }
 
@@ -76,10 +76,10 @@ void TViewerForm::PortMouseMove(QObject*, TShiftState, int X, int Y)
     if (FDragButton == Qt::LeftButton) {
         // The scene follows the pointer: dragging right turns its near side to the right.
         OrbitCamera(camera, FCentre, -kOrbitPerPixel * static_cast<D3DVALUE>(delta.x()),
-                    -kOrbitPerPixel * static_cast<D3DVALUE>(delta.y()));
+            -kOrbitPerPixel * static_cast<D3DVALUE>(delta.y()));
     } else {
-        const D3DVALUE unit = UnitsPerPixel(camera, Port->IRMVport, FCentre) *
-                              static_cast<D3DVALUE>(Port->devicePixelRatioF());
+        const D3DVALUE unit = UnitsPerPixel(camera, Port->IRMVport, FCentre)
+            * static_cast<D3DVALUE>(Port->devicePixelRatioF());
         PanCamera(camera, -unit * static_cast<D3DVALUE>(delta.x()), unit * static_cast<D3DVALUE>(delta.y()));
     }
     D3dView->Redraw();

@@ -21,9 +21,10 @@ TViewerForm* ViewerForm = nullptr;
 namespace {
 // The scene's background: a dark grey-blue that light and dark models stand out on.
 const QColor kBackground(46, 50, 58);
-}  // namespace
+} // namespace
 
-TViewerForm::TViewerForm(QWidget* Owner) : TForm(Owner)
+TViewerForm::TViewerForm(QWidget* Owner)
+    : TForm(Owner)
 {
     setObjectName(QStringLiteral("ViewerForm"));
     SetCaption(QStringLiteral("Z-Tarn Viewer"));
@@ -86,8 +87,9 @@ void TViewerForm::Build3D()
     D3dView->CreateDevice(nullptr);
     if (D3dView->IRMDevice) D3dView->IRMDevice->SetQuality(D3DRMRENDER_GOURAUD);
     if (D3dView->IAmbient) D3dView->IAmbient->SetColorRGB(0.4f, 0.4f, 0.4f);
-    if (D3dView->IRM && D3dView->ICamera &&
-        SUCCEEDED(D3dView->IRM->CreateLightRGB(D3DRMLIGHT_DIRECTIONAL, 0.75f, 0.75f, 0.75f, FHeadlight.put())))
+    if (D3dView->IRM && D3dView->ICamera
+        && SUCCEEDED(
+            D3dView->IRM->CreateLightRGB(D3DRMLIGHT_DIRECTIONAL, 0.75f, 0.75f, 0.75f, FHeadlight.put())))
         D3dView->ICamera->AddLight(FHeadlight.get());
     D3dView->SetOnRedraw([this](QObject*) { DrawPickOutline(); });
 }
@@ -101,16 +103,26 @@ void TViewerForm::FormKeyDown(QObject*, int& Key, TShiftState Shift)
         Key = 0;
         return;
     }
-    if (ctrl && Key == 'O') OpenDialog();
-    else if (ctrl && Key == 'S' && Shift.Contains(ssShift)) SaveAsDialog();
-    else if (ctrl && Key == 'S') ShowOptions();
-    else if (ctrl) return;
-    else if (Key == VK_RIGHT) OpenStepped(1);
-    else if (Key == VK_LEFT) OpenStepped(-1);
-    else if (Key == VK_HOME) FitView(8);
-    else if (Key >= '1' && Key <= '8') FitView(Key - '0');
-    else if (Key >= VK_NUMPAD1 && Key <= VK_NUMPAD8) FitView(Key - VK_NUMPAD0);
-    else return;
+    if (ctrl && Key == 'O')
+        OpenDialog();
+    else if (ctrl && Key == 'S' && Shift.Contains(ssShift))
+        SaveAsDialog();
+    else if (ctrl && Key == 'S')
+        ShowOptions();
+    else if (ctrl)
+        return;
+    else if (Key == VK_RIGHT)
+        OpenStepped(1);
+    else if (Key == VK_LEFT)
+        OpenStepped(-1);
+    else if (Key == VK_HOME)
+        FitView(8);
+    else if (Key >= '1' && Key <= '8')
+        FitView(Key - '0');
+    else if (Key >= VK_NUMPAD1 && Key <= VK_NUMPAD8)
+        FitView(Key - VK_NUMPAD0);
+    else
+        return;
     Key = 0;
 }
 

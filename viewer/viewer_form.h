@@ -34,7 +34,7 @@ public:
     TD3dView* D3dView = nullptr;
     TVport* Port = nullptr;
     TStatusBar* StatBar = nullptr;
-    QProgressBar* LoadBar = nullptr;  // shown while a long load runs
+    QProgressBar* LoadBar = nullptr; // shown while a long load runs
 
     // Opening and saving (viewer_open.cpp).
     // Reads the file and shows it with the camera fitted; a file that cannot be read leaves the
@@ -107,22 +107,22 @@ private:
     // Draws the picked face's outline over the rendered picture (after every render).
     void DrawPickOutline();
 
-    rm::RefPtr<IDirect3DRMFrame> FRoot;     // the scene shown, child of D3dView->IScene
-    rm::RefPtr<IDirect3DRMLight> FHeadlight;  // on the camera, so the side looked at is lit
+    rm::RefPtr<IDirect3DRMFrame> FRoot; // the scene shown, child of D3dView->IScene
+    rm::RefPtr<IDirect3DRMLight> FHeadlight; // on the camera, so the side looked at is lit
     QString FFileName;
-    QString FBrowsePath;    // the file last tried: next and previous step from it
+    QString FBrowsePath; // the file last tried: next and previous step from it
     TSceneStats FStats;
     int FMissingTextures = 0;
     double FLoadMilliseconds = 0;
-    D3DVECTOR FCentre{};    // centre of the scene's box, in the view's scene coordinates
-    D3DVALUE FReach = 1;    // half the box's diagonal
+    D3DVECTOR FCentre {}; // centre of the scene's box, in the view's scene coordinates
+    D3DVALUE FReach = 1; // half the box's diagonal
     TFacePick FPick;
 
-    TLoadWatch* FWatch = nullptr;  // the load under way
-    bool FCloseAfterLoad = false;  // the window was closed during a load
+    TLoadWatch* FWatch = nullptr; // the load under way
+    bool FCloseAfterLoad = false; // the window was closed during a load
 
     Qt::MouseButton FDragButton = Qt::NoButton;
-    QPoint FPressAt, FLastAt;  // control's logical pixels
+    QPoint FPressAt, FLastAt; // control's logical pixels
     bool FDragging = false;
 };
 

@@ -23,21 +23,22 @@ QPixmap DrawSolid(int size)
         painter.setBrush(colour);
         painter.drawPolygon(QPolygonF(corners));
     };
-    face({top, left, front}, QColor(70, 130, 200));
-    face({top, front, right}, QColor(40, 90, 160));
+    face({ top, left, front }, QColor(70, 130, 200));
+    face({ top, front, right }, QColor(40, 90, 160));
     QPen outline(QColor(255, 214, 0), 3);
     outline.setJoinStyle(Qt::RoundJoin);
     painter.setPen(outline);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPolygon(QPolygonF({top, front, right}));
+    painter.drawPolygon(QPolygonF({ top, front, right }));
     return pixmap;
 }
 
-}  // namespace
+} // namespace
 
 QIcon MakeViewerIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 96}) icon.addPixmap(DrawSolid(size));
+    for (int size : { 16, 32, 48, 64, 96 })
+        icon.addPixmap(DrawSolid(size));
     return icon;
 }

@@ -28,10 +28,10 @@ QString DialogSaveFile(QWidget* parent, const QString& suggested)
 {
     // The viewer asks itself before it replaces a file, in its own words.
     return QFileDialog::getSaveFileName(parent, QStringLiteral("Save scene as"), suggested, kFilter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+        QFileDialog::DontConfirmOverwrite);
 }
 
-}  // namespace
+} // namespace
 
 bool TViewerForm::OpenFile(const QString& Path)
 {
@@ -63,7 +63,7 @@ bool TViewerForm::OpenFile(const QString& Path)
             ShowSceneStatus();
         if (!error.Cancelled && !FCloseAfterLoad)
             Application->MessageBox(QStringLiteral("%1 cannot be opened:\n%2").arg(name, error.Reason),
-                                    QStringLiteral("Z-Tarn Viewer"), MB_OK | MB_ICONERROR);
+                QStringLiteral("Z-Tarn Viewer"), MB_OK | MB_ICONERROR);
         CloseIfAsked();
         return false;
     }
@@ -119,17 +119,19 @@ bool TViewerForm::SaveAs(const QString& Path)
 {
     if (!FRoot || Path.isEmpty()) return false;
     const QFileInfo target(Path);
-    if (target.exists() &&
-        Application->MessageBox(QStringLiteral("%1 already exists.\nReplace it?").arg(target.fileName()),
-                                QStringLiteral("Z-Tarn Viewer"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    if (target.exists()
+        && Application->MessageBox(QStringLiteral("%1 already exists.\nReplace it?").arg(target.fileName()),
+               QStringLiteral("Z-Tarn Viewer"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+            != IDYES)
         return false;
     const QByteArray fileName = QFile::encodeName(target.absoluteFilePath());
-    const HRESULT hr = SaveSceneContentsFile(FRoot.get(), fileName.constData(),
-                                             D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES);
+    const HRESULT hr
+        = SaveSceneContentsFile(FRoot.get(), fileName.constData(), D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES);
     if (FAILED(hr)) {
-        Application->MessageBox(QStringLiteral("%1 could not be written:\n%2")
-                                    .arg(target.fileName(), QString::fromStdString(HResultText(hr)).trimmed()),
-                                QStringLiteral("Z-Tarn Viewer"), MB_OK | MB_ICONERROR);
+        Application->MessageBox(
+            QStringLiteral("%1 could not be written:\n%2")
+                .arg(target.fileName(), QString::fromStdString(HResultText(hr)).trimmed()),
+            QStringLiteral("Z-Tarn Viewer"), MB_OK | MB_ICONERROR);
         return false;
     }
     StatBar->SetSimpleText(QStringLiteral("Saved as %1").arg(target.fileName()));

@@ -29,7 +29,7 @@ QString ColourText(D3DCOLOR colour)
         .arg(QStringLiteral("%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
 }
 
-}  // namespace
+} // namespace
 
 void TViewerForm::PickAt(int X, int Y)
 {
@@ -60,20 +60,21 @@ void TViewerForm::DrawPickOutline()
     std::vector<D3DVECTOR> points;
     for (int k = 0; k < corners; ++k) {
         D3DVECTOR local, world;
-        if (FAILED(FPick.Face->GetVertex(static_cast<DWORD>(k), &local, nullptr)) ||
-            FAILED(FPick.Frame->Transform(&world, &local)))
+        if (FAILED(FPick.Face->GetVertex(static_cast<DWORD>(k), &local, nullptr))
+            || FAILED(FPick.Frame->Transform(&world, &local)))
             return;
         points.push_back(world);
     }
     if (points.size() < 2) return;
-    D3dView->SetRefFrame(nullptr);  // points in the scene's coordinates
+    D3dView->SetRefFrame(nullptr); // points in the scene's coordinates
     TCanvas& canvas = Port->OverlayCanvas();
     const qreal ratio = Port->devicePixelRatioF();
     // A dark edge under a bright line: seen on light and dark faces alike.
-    for (const QPen& pen : {QPen(QColor(0, 0, 0), 4 * ratio), QPen(QColor(255, 214, 0), 2 * ratio)}) {
+    for (const QPen& pen : { QPen(QColor(0, 0, 0), 4 * ratio), QPen(QColor(255, 214, 0), 2 * ratio) }) {
         canvas.Pen = pen;
         Port->MoveTo3D(points.back());
-        for (const D3DVECTOR& p : points) Port->LineTo3D(p);
+        for (const D3DVECTOR& p : points)
+            Port->LineTo3D(p);
     }
 }
 
@@ -83,10 +84,11 @@ void TViewerForm::ShowSceneStatus()
         StatBar->SetSimpleText(QStringLiteral("Ctrl+O opens a scene file; a file can also be dropped here"));
         return;
     }
-    QString text = QStringLiteral("%1, %2, %3, %4 | loaded in %5 ms")
-                       .arg(Plural(FStats.Frames, "frame", "frames"), Plural(FStats.Meshes, "mesh", "meshes"),
-                            Plural(FStats.Vertices, "vertex", "vertices"), Plural(FStats.Faces, "face", "faces"))
-                       .arg(FLoadMilliseconds, 0, 'f', 0);
+    QString text
+        = QStringLiteral("%1, %2, %3, %4 | loaded in %5 ms")
+              .arg(Plural(FStats.Frames, "frame", "frames"), Plural(FStats.Meshes, "mesh", "meshes"),
+                  Plural(FStats.Vertices, "vertex", "vertices"), Plural(FStats.Faces, "face", "faces"))
+              .arg(FLoadMilliseconds, 0, 'f', 0);
     if (FMissingTextures > 0)
         text += QStringLiteral(" | %1 not found").arg(Plural(FMissingTextures, "texture", "textures"));
     StatBar->SetSimpleText(text);
@@ -100,5 +102,5 @@ void TViewerForm::ShowPickStatus()
                                .arg(mesh)
                                .arg(FPick.FaceIndex)
                                .arg(Plural(FPick.Face->GetVertexCount(), "vertex", "vertices"),
-                                    ColourText(FPick.Face->GetColor())));
+                                   ColourText(FPick.Face->GetColor())));
 }

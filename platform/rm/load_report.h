@@ -20,8 +20,8 @@ struct LoadDiagnostic {
 LoadDiagnostic LastLoadDiagnostic();
 
 // Called while a text is parsed, every kLoadProgressTokens tokens, with the bytes read so far
-// and the text's size (both without the 16-character header). Returning false stops the load: it fails with D3DRMERR_BADFILE,
-// adds nothing, and its diagnostic reason is kLoadCancelledReason.
+// and the text's size (both without the 16-character header). Returning false stops the load: it fails with
+// D3DRMERR_BADFILE, adds nothing, and its diagnostic reason is kLoadCancelledReason.
 using LoadProgressCallback = bool (*)(std::size_t done, std::size_t total, void* arg);
 constexpr std::size_t kLoadProgressTokens = 16384;
 inline constexpr const char* kLoadCancelledReason = "load cancelled";
@@ -29,4 +29,4 @@ inline constexpr const char* kLoadCancelledReason = "load cancelled";
 // Installs the watcher for the loads of this thread (null: none).
 void SetLoadProgressCallback(LoadProgressCallback callback, void* arg);
 
-}  // namespace rm
+} // namespace rm

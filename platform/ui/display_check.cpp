@@ -10,9 +10,10 @@ bool EnvironmentSet(const char* name)
     return value && *value;
 }
 
-}  // namespace
+} // namespace
 
 bool DisplayConfigured()
 {
-    return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY") || EnvironmentSet("QT_QPA_PLATFORM");
+    return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY")
+        || EnvironmentSet("QT_QPA_PLATFORM");
 }

@@ -18,10 +18,11 @@ QByteArray TexturedScene(const QStringList& textures)
     QByteArray text = "xof 0302txt 0064\n";
     for (int i = 0; i < textures.size(); ++i) {
         const QByteArray n = QByteArray::number(i);
-        text += "Mesh Quad" + n + " {\n 4; 0;0;" + n + ";, 1;0;" + n + ";, 1;1;" + n + ";, 0;1;" + n +
-                ";;\n 1; 4;0,1,2,3;;\n MeshMaterialList { 1; 1; 0;;\n  Material { 0.5;0.5;0.5;1.0;; 0.0; 0.0;0.0;0.0;; "
-                "0.0;0.0;0.0;;\n   TextureFilename { \"" +
-                textures[i].toUtf8() + "\"; }\n  }\n }\n MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; }\n}\n";
+        text += "Mesh Quad" + n + " {\n 4; 0;0;" + n + ";, 1;0;" + n + ";, 1;1;" + n + ";, 0;1;" + n
+            + ";;\n 1; 4;0,1,2,3;;\n MeshMaterialList { 1; 1; 0;;\n  Material { 0.5;0.5;0.5;1.0;; 0.0; "
+              "0.0;0.0;0.0;; "
+              "0.0;0.0;0.0;;\n   TextureFilename { \""
+            + textures[i].toUtf8() + "\"; }\n  }\n }\n MeshTextureCoords { 4; 0;0;, 1;0;, 1;1;, 0;1;; }\n}\n";
     }
     return text;
 }
@@ -36,10 +37,10 @@ bool FaceTextured(IDirect3DRMFrame* root, int index)
     RefPtr<IDirect3DRMFaceArray> faces;
     RefPtr<IDirect3DRMFace> face;
     RefPtr<IDirect3DRMTexture> texture;
-    if (!visuals || FAILED(visuals->GetElement(static_cast<DWORD>(index), visual.put())) ||
-        FAILED(visual->QueryInterface(IID_IDirect3DRMMeshBuilder, reinterpret_cast<void**>(builder.put()))) ||
-        FAILED(builder->GetFaces(faces.put())) || FAILED(faces->GetElement(0, face.put())) ||
-        FAILED(face->GetTexture(texture.put())))
+    if (!visuals || FAILED(visuals->GetElement(static_cast<DWORD>(index), visual.put()))
+        || FAILED(visual->QueryInterface(IID_IDirect3DRMMeshBuilder, reinterpret_cast<void**>(builder.put())))
+        || FAILED(builder->GetFaces(faces.put())) || FAILED(faces->GetElement(0, face.put()))
+        || FAILED(face->GetTexture(texture.put())))
         return false;
     return texture != nullptr;
 }
@@ -51,7 +52,7 @@ void SavePicture(const QString& path, const char* format)
     ASSERT_TRUE(image.save(path, format)) << path.toStdString();
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ViewerTest, TexturesAreFoundWhateverTheirCaseAndTheMissingOnesCounted)
 {
@@ -61,11 +62,11 @@ TEST_F(ViewerTest, TexturesAreFoundWhateverTheirCaseAndTheMissingOnesCounted)
     SavePicture(QDir(Dir.path()).filePath("Maps/Sky.jpg"), "JPG");
     Write("broken.png", "not a picture");
     const QStringList names = {
-        "brick.png",                    // only the case differs
-        "C:\\\\art\\\\export\\\\WALL.BMP",  // another system's folder: the name alone, beside the file
-        "maps/SKY.JPG",                 // a folder below the scene's, any case
-        "missing.png",                  // not there
-        "broken.png",                   // there but unreadable
+        "brick.png", // only the case differs
+        "C:\\\\art\\\\export\\\\WALL.BMP", // another system's folder: the name alone, beside the file
+        "maps/SKY.JPG", // a folder below the scene's, any case
+        "missing.png", // not there
+        "broken.png", // there but unreadable
     };
     ASSERT_TRUE(Form->OpenFile(Write("textured.x", TexturedScene(names))));
     EXPECT_TRUE(FaceTextured(Form->SceneRoot(), 0));
@@ -85,11 +86,11 @@ TEST_F(ViewerTest, SharedScenesFindTheirTexturesAndCountTheMissingOne)
         const char* File;
         int Missing;
     } cases[] = {
-        {"blitz_ladders.x", 0},               // names "stone_yellow1.BMP" for stone_yellow1.bmp
-        {"blitz_crate.x", 1},                 // crate02.png is not there
-        {"assimp_kwxport_cube_vcolors.x", 0},  // Windows folders before the names
-        {"assimp_test_maya_cube.x", 0},       // ".\test.png"
-        {"irr_earth.x", 0},                   // JPEG
+        { "blitz_ladders.x", 0 }, // names "stone_yellow1.BMP" for stone_yellow1.bmp
+        { "blitz_crate.x", 1 }, // crate02.png is not there
+        { "assimp_kwxport_cube_vcolors.x", 0 }, // Windows folders before the names
+        { "assimp_test_maya_cube.x", 0 }, // ".\test.png"
+        { "irr_earth.x", 0 }, // JPEG
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
@@ -105,23 +106,20 @@ TEST(TextureFinder, FindsTheNameBesideTheFileWithoutRegardToCase)
     ASSERT_TRUE(dir.isValid());
     const QDir folder(dir.path());
     folder.mkpath(QStringLiteral("Sub"));
-    for (const char* name : {"Exact.png", "exact.PNG", "Sub/Deep.tga"}) {
+    for (const char* name : { "Exact.png", "exact.PNG", "Sub/Deep.tga" }) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     struct Case {
         const char* Name;
-        const char* Found;  // relative to the folder; "" for none
+        const char* Found; // relative to the folder; "" for none
     } cases[] = {
-        {"Exact.png", "Exact.png"},  // an exact match wins over one in another case
-        {"exact.PNG", "exact.PNG"},
-        {"sub\\deep.TGA", "Sub/Deep.tga"},
-        {"./sub/DEEP.tga", "Sub/Deep.tga"},
-        {"/elsewhere/Exact.png", "Exact.png"},  // a folder that is not there: the name alone
-        {"deep.tga", ""},                       // the name alone is looked for beside the file only
-        {"nothing.png", ""},
-        {"", ""},
-        {"Sub", ""},  // a folder is no picture
+        { "Exact.png", "Exact.png" }, // an exact match wins over one in another case
+        { "exact.PNG", "exact.PNG" }, { "sub\\deep.TGA", "Sub/Deep.tga" },
+        { "./sub/DEEP.tga", "Sub/Deep.tga" },
+        { "/elsewhere/Exact.png", "Exact.png" }, // a folder that is not there: the name alone
+        { "deep.tga", "" }, // the name alone is looked for beside the file only
+        { "nothing.png", "" }, { "", "" }, { "Sub", "" }, // a folder is no picture
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

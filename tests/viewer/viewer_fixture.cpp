@@ -27,7 +27,7 @@ void ViewerTest::SetUp()
 {
     ASSERT_TRUE(Dir.isValid());
     Form = std::make_unique<TViewerForm>(nullptr);
-    Form->ProgressDelayMs = 1000000;  // no progress bar unless a test asks for it
+    Form->ProgressDelayMs = 1000000; // no progress bar unless a test asks for it
     Form->resize(640, 480);
     Form->show();
     QCoreApplication::processEvents();
@@ -62,4 +62,7 @@ void ViewerTest::Press(int qtKey, Qt::KeyboardModifiers modifiers)
     QCoreApplication::sendEvent(Form.get(), &release);
 }
 
-QString ViewerTest::Status() const { return Form->StatBar->SimpleText(); }
+QString ViewerTest::Status() const
+{
+    return Form->StatBar->SimpleText();
+}

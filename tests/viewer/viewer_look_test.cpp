@@ -4,8 +4,8 @@
 
 #include "d3dvcs/d3d_view.h"
 #include "d3dvcs/vport.h"
-#include "rmkit/camera_fit.h"
 #include "platform/ui/page_control.h"
+#include "rmkit/camera_fit.h"
 #include "setup/setup_form.h"
 
 #include <QCoreApplication>
@@ -18,7 +18,7 @@
 namespace {
 
 struct Pose {
-    D3DVECTOR Position{}, Direction{}, Up{};
+    D3DVECTOR Position {}, Direction {}, Up {};
 };
 
 Pose CameraPose(TViewerForm& form)
@@ -53,13 +53,15 @@ QPoint WhereDrawn(TViewerForm& form, D3DVECTOR point)
     const double ratio = form.Port->devicePixelRatioF();
     const QRect bounds = form.Port->DeviceBounds();
     return QPoint(static_cast<int>((screen.x / screen.w - bounds.x()) / ratio),
-                  static_cast<int>((screen.y / screen.w - bounds.y()) / ratio));
+        static_cast<int>((screen.y / screen.w - bounds.y()) / ratio));
 }
 
 // Counts the events of one type that reach a widget while it lives.
 class TEventCounter : public QObject {
 public:
-    TEventCounter(QWidget* widget, QEvent::Type type, int* count) : FType(type), FCount(count)
+    TEventCounter(QWidget* widget, QEvent::Type type, int* count)
+        : FType(type)
+        , FCount(count)
     {
         widget->installEventFilter(this);
     }
@@ -81,11 +83,12 @@ int DrawnOverlayPixels(TVport& port)
     const QImage& layer = port.OverlayLayer();
     int drawn = 0;
     for (int y = 0; y < layer.height(); ++y)
-        for (int x = 0; x < layer.width(); ++x) drawn += qAlpha(layer.pixel(x, y)) != 0;
+        for (int x = 0; x < layer.width(); ++x)
+            drawn += qAlpha(layer.pixel(x, y)) != 0;
     return drawn;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ViewerTest, KeysOneToEightGiveTheToolkitsStandardViewsAndHomeTheFrontView)
 {
@@ -101,7 +104,7 @@ TEST_F(ViewerTest, KeysOneToEightGiveTheToolkitsStandardViewsAndHomeTheFrontView
         camera->SetOrientation(Form->D3dView->IScene, 0.3f, 0.5f, 0.8f, 0, 1, 0);
         FitCameraToFrame(Form->SceneRoot(), Form->Port->IRMVport, static_cast<std::int8_t>(kind));
         ExpectSamePose(byKey, CameraPose(*Form));
-        if (kind == 8) ExpectSamePose(byKey, opened);  // opening fits from the front
+        if (kind == 8) ExpectSamePose(byKey, opened); // opening fits from the front
     }
     Press(Qt::Key_2);
     Press(Qt::Key_Home);
@@ -113,12 +116,12 @@ TEST_F(ViewerTest, AClickPicksTheFaceUnderThePointerAndAClickBesideClearsIt)
     ASSERT_TRUE(Form->OpenFile(Write("plate.x", kPlateScene)));
     const QString sceneStatus = Status();
     struct Case {
-        D3DVECTOR Inside;  // a point of the face
+        D3DVECTOR Inside; // a point of the face
         DWORD Face;
         const char* Status;
     } cases[] = {
-        {{0.5f, -0.5f, 0}, 0, "Mesh Plate | face 0 | 3 vertices | colour 1.00 0.00 0.00 (#FF0000)"},
-        {{-0.5f, 0.5f, 0}, 1, "Mesh Plate | face 1 | 3 vertices | colour 0.00 0.00 1.00 (#0000FF)"},
+        { { 0.5f, -0.5f, 0 }, 0, "Mesh Plate | face 0 | 3 vertices | colour 1.00 0.00 0.00 (#FF0000)" },
+        { { -0.5f, 0.5f, 0 }, 1, "Mesh Plate | face 1 | 3 vertices | colour 0.00 0.00 1.00 (#0000FF)" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Face);
@@ -147,13 +150,15 @@ TEST_F(ViewerTest, ADragOrbitsWithoutPickingAndTheWheelMovesNearer)
 {
     ASSERT_TRUE(Form->OpenFile(Write("plate.x", kPlateScene)));
     const Pose opened = CameraPose(*Form);
-    const QPoint from = WhereDrawn(*Form, {0.5f, -0.5f, 0});
-    QMouseEvent press(QEvent::MouseButtonPress, from, Form->Port->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, {});
+    const QPoint from = WhereDrawn(*Form, { 0.5f, -0.5f, 0 });
+    QMouseEvent press(
+        QEvent::MouseButtonPress, from, Form->Port->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(Form->Port, &press);
     const QPoint to = from + QPoint(60, 0);
     QMouseEvent move(QEvent::MouseMove, to, Form->Port->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(Form->Port, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, to, Form->Port->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, {});
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, to, Form->Port->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, {});
     QCoreApplication::sendEvent(Form->Port, &release);
     EXPECT_FALSE(Form->Picked().Face) << "a drag is no click";
     const Pose turned = CameraPose(*Form);
@@ -164,8 +169,8 @@ TEST_F(ViewerTest, ADragOrbitsWithoutPickingAndTheWheelMovesNearer)
     EXPECT_NEAR(distance(turned), distance(opened), 1e-3 * distance(opened)) << "orbiting keeps the distance";
     EXPECT_GT(std::fabs(turned.Direction.x - opened.Direction.x), 0.1f);
 
-    QWheelEvent wheel(QPointF(from), QPointF(Form->Port->mapToGlobal(from)), {}, QPoint(0, 120), Qt::NoButton, {},
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(from), QPointF(Form->Port->mapToGlobal(from)), {}, QPoint(0, 120), Qt::NoButton,
+        {}, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(Form->Port, &wheel);
     EXPECT_NEAR(distance(CameraPose(*Form)), 0.85 * distance(turned), 1e-3 * distance(turned));
 }

@@ -10,15 +10,15 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
-#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <string>
@@ -37,7 +37,9 @@ void ForEachVertex(IDirect3DRMFrame* frame, const std::function<void(const D3DVE
         RefPtr<IDirect3DRMVisual> visual;
         RefPtr<IDirect3DRMMeshBuilder> builder;
         visuals->GetElement(i, visual.put());
-        if (!visual || FAILED(visual->QueryInterface(IID_IDirect3DRMMeshBuilder, reinterpret_cast<void**>(builder.put()))))
+        if (!visual
+            || FAILED(
+                visual->QueryInterface(IID_IDirect3DRMMeshBuilder, reinterpret_cast<void**>(builder.put()))))
             continue;
         DWORD count = 0;
         builder->GetVertices(&count, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -63,7 +65,8 @@ int VerticesOutside(TViewerForm& form)
 {
     IDirect3DRMViewport* viewport = form.Port->IRMVport;
     const int left = static_cast<int>(viewport->GetX()), top = static_cast<int>(viewport->GetY());
-    const int right = left + static_cast<int>(viewport->GetWidth()), bottom = top + static_cast<int>(viewport->GetHeight());
+    const int right = left + static_cast<int>(viewport->GetWidth()),
+              bottom = top + static_cast<int>(viewport->GetHeight());
     int outside = 0, seen = 0;
     ForEachVertex(form.SceneRoot(), [&](const D3DVECTOR& world) {
         ++seen;
@@ -71,7 +74,8 @@ int VerticesOutside(TViewerForm& form)
         D3DRMVECTOR4D screen;
         viewport->Transform(&screen, &point);
         const float x = screen.x / screen.w, y = screen.y / screen.w, z = screen.z / screen.w;
-        if (!(screen.w > 0 && x >= left && x < right && y >= top && y < bottom && z >= 0 && z <= 1)) ++outside;
+        if (!(screen.w > 0 && x >= left && x < right && y >= top && y < bottom && z >= 0 && z <= 1))
+            ++outside;
     });
     EXPECT_GT(seen, 0);
     return outside;
@@ -92,7 +96,7 @@ Frame Far {
 }
 )";
 
-}  // namespace
+} // namespace
 
 TEST_F(ViewerTest, OpeningFitsTheCameraSoEveryVertexIsInTheViewport)
 {
@@ -103,8 +107,10 @@ TEST_F(ViewerTest, OpeningFitsTheCameraSoEveryVertexIsInTheViewport)
     EXPECT_EQ(Form->Stats().Faces, 6);
     EXPECT_EQ(VerticesOutside(*Form), 0);
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("moved.x"));
-    EXPECT_TRUE(Status().contains(QStringLiteral("2 frames, 1 mesh, 8 vertices, 6 faces | loaded in "))) << Status().toStdString();
-    EXPECT_LE(Form->StatBar->fontMetrics().horizontalAdvance(Status()), Form->StatBar->PanelTextRect(0).width())
+    EXPECT_TRUE(Status().contains(QStringLiteral("2 frames, 1 mesh, 8 vertices, 6 faces | loaded in ")))
+        << Status().toStdString();
+    EXPECT_LE(
+        Form->StatBar->fontMetrics().horizontalAdvance(Status()), Form->StatBar->PanelTextRect(0).width())
         << "the status fits the bar in the font it is drawn in";
 }
 
@@ -112,7 +118,7 @@ TEST_F(ViewerTest, EverySharedSceneOpensFittedIntoTheViewport)
 {
     const QString shared = SharedScenes();
     if (shared.isEmpty()) GTEST_SKIP() << "no shared scene files at " ZTARN_SHARED_DIR "/xfiles";
-    const QStringList names = QDir(shared).entryList({QStringLiteral("*.x")}, QDir::Files, QDir::Name);
+    const QStringList names = QDir(shared).entryList({ QStringLiteral("*.x") }, QDir::Files, QDir::Name);
     ASSERT_FALSE(names.isEmpty());
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -124,17 +130,19 @@ TEST_F(ViewerTest, EverySharedSceneOpensFittedIntoTheViewport)
 
 struct BadFileCase {
     const char* Name;
-    const char* Text;      // null: the file is not there
-    const char* Expected;  // what the message box says why
+    const char* Text; // null: the file is not there
+    const char* Expected; // what the message box says why
 };
 
 TEST_F(ViewerTest, AFileThatCannotBeReadKeepsTheSceneBeforeAndSaysWhy)
 {
     const BadFileCase cases[] = {
-        {"broken.x", "xof 0302txt 0064\nMesh Broken {\n 3;\n 0;0;0;,\n 1;x;0;,\n 0;1;0;;\n}\n", "line 5: number expected"},
-        {"picture.x", "\x89PNG not a scene at all", "line 1: not an X-format text"},
-        {"unclosed.x", "xof 0302txt 0064\nFrame Open {\n  Frame Inner {\n  }\n", "line 5: '}' missing at the end of the text"},
-        {"gone.x", nullptr, "No such file or directory"},
+        { "broken.x", "xof 0302txt 0064\nMesh Broken {\n 3;\n 0;0;0;,\n 1;x;0;,\n 0;1;0;;\n}\n",
+            "line 5: number expected" },
+        { "picture.x", "\x89PNG not a scene at all", "line 1: not an X-format text" },
+        { "unclosed.x", "xof 0302txt 0064\nFrame Open {\n  Frame Inner {\n  }\n",
+            "line 5: '}' missing at the end of the text" },
+        { "gone.x", nullptr, "No such file or directory" },
     };
     const QString good = Write("plate.x", kPlateScene);
     ASSERT_TRUE(Form->OpenFile(good));
@@ -150,28 +158,30 @@ TEST_F(ViewerTest, AFileThatCannotBeReadKeepsTheSceneBeforeAndSaysWhy)
         EXPECT_EQ(Form->Stats().Faces, 2);
         ASSERT_EQ(Boxes.Shown().size(), before + 1);
         const QString text = Boxes.Shown().back().Text;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("%1 cannot be opened:\n").arg(c.Name))) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("%1 cannot be opened:\n").arg(c.Name)))
+            << text.toStdString();
         EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.Expected))) << text.toStdString();
     }
 }
 
 TEST_F(ViewerTest, RightAndLeftStepThroughTheFolderByNameAndPastAFileThatFails)
 {
-    for (const char* name : {"b.x", "A.x", "c.X", "a2.x"}) Write(name, kPlateScene);
-    Write("b2.x", "xof 0302txt 0064\nFrame {");  // cannot be read: stepped over on the next key
+    for (const char* name : { "b.x", "A.x", "c.X", "a2.x" })
+        Write(name, kPlateScene);
+    Write("b2.x", "xof 0302txt 0064\nFrame {"); // cannot be read: stepped over on the next key
     Write("notes.txt", "not a scene");
     ASSERT_TRUE(Form->OpenFile(QDir(Dir.path()).filePath("b.x")));
 
     const auto shown = [&] { return QFileInfo(Form->FileName()).fileName().toStdString(); };
-    Press(Qt::Key_Right);  // b2.x fails: b.x stays shown
+    Press(Qt::Key_Right); // b2.x fails: b.x stays shown
     EXPECT_EQ(shown(), "b.x");
     EXPECT_EQ(Boxes.Shown().size(), 1u);
     Press(Qt::Key_Right);
     EXPECT_EQ(shown(), "c.X");
-    Press(Qt::Key_Right);  // the last one: nothing after it
+    Press(Qt::Key_Right); // the last one: nothing after it
     EXPECT_EQ(shown(), "c.X");
     EXPECT_TRUE(Status().startsWith(QStringLiteral("No scene file after"))) << Status().toStdString();
-    Press(Qt::Key_Left);  // b2.x again
+    Press(Qt::Key_Left); // b2.x again
     Press(Qt::Key_Left);
     EXPECT_EQ(shown(), "b.x");
     Press(Qt::Key_Left);
@@ -188,12 +198,13 @@ QByteArray LargeScene()
 {
     QByteArray text = "xof 0302txt 0064\nMesh Large {\n20000;\n";
     for (int i = 0; i < 20000; ++i)
-        text += QByteArray::number(i % 100) + ";" + QByteArray::number(i / 100) + ";0;" + (i + 1 < 20000 ? ",\n" : ";\n");
+        text += QByteArray::number(i % 100) + ";" + QByteArray::number(i / 100) + ";0;"
+            + (i + 1 < 20000 ? ",\n" : ";\n");
     text += "19800;\n";
     for (int i = 0; i < 19800; ++i) {
         const int v = i / 2;
-        text += "3;" + QByteArray::number(v) + "," + QByteArray::number(v + 1) + "," + QByteArray::number(v + 100) +
-                (i + 1 < 19800 ? ";,\n" : ";;\n");
+        text += "3;" + QByteArray::number(v) + "," + QByteArray::number(v + 1) + ","
+            + QByteArray::number(v + 100) + (i + 1 < 19800 ? ";,\n" : ";;\n");
     }
     return text + "}\n";
 }
@@ -202,7 +213,7 @@ TEST_F(ViewerTest, ALongLoadShowsItsProgressAndKeepsTheWindowAlive)
 {
     const QString large = Write("large.x", LargeScene());
     Form->ProgressDelayMs = 0;
-    bool painted = false;  // an event queued before the load runs during it
+    bool painted = false; // an event queued before the load runs during it
     QTimer::singleShot(0, Form.get(), [&] { painted = Form->Loading(); });
     ASSERT_TRUE(Form->OpenFile(large));
     EXPECT_TRUE(painted);
@@ -215,7 +226,7 @@ TEST_F(ViewerTest, EscOrClosingTheWindowCancelsALoadAndKeepsTheSceneBefore)
 {
     const QString plate = Write("plate.x", kPlateScene);
     const QString large = Write("large.x", LargeScene());
-    for (bool closing : {false, true}) {
+    for (bool closing : { false, true }) {
         SCOPED_TRACE(closing ? "close" : "Esc");
         Form->show();
         ASSERT_TRUE(Form->OpenFile(plate));
@@ -223,7 +234,8 @@ TEST_F(ViewerTest, EscOrClosingTheWindowCancelsALoadAndKeepsTheSceneBefore)
         if (closing)
             QTimer::singleShot(0, Form.get(), [&] { Form->close(); });
         else
-            QCoreApplication::postEvent(Form.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            QCoreApplication::postEvent(
+                Form.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         EXPECT_FALSE(Form->OpenFile(large));
         EXPECT_EQ(Form->SceneRoot(), root);
         EXPECT_EQ(Form->FileName(), plate);
@@ -239,7 +251,8 @@ TEST_F(ViewerTest, EscOrClosingTheWindowCancelsALoadAndKeepsTheSceneBefore)
 TEST_F(ViewerTest, SaveAsWritesAFileThatReadsBackWithTheSameCounts)
 {
     const QString shared = SharedScenes();
-    const QString source = shared.isEmpty() ? Write("moved.x", kMovedScene) : QDir(shared).filePath("blitz_biplane.x");
+    const QString source
+        = shared.isEmpty() ? Write("moved.x", kMovedScene) : QDir(shared).filePath("blitz_biplane.x");
     ASSERT_TRUE(Form->OpenFile(source));
     const TSceneStats before = Form->Stats();
 
@@ -281,7 +294,7 @@ TEST_F(ViewerTest, AFileDroppedOnTheWindowOpens)
 {
     const QString path = Write("dropped.x", kPlateScene);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
+    data.setUrls({ QUrl::fromLocalFile(path) });
     QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Form.get(), &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -300,7 +313,8 @@ TEST_F(ViewerTest, AFileDroppedOnTheWindowOpens)
 
 TEST_F(ViewerTest, EveryControlHasAnAccessibleName)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{Form->D3dView, Form->Port, Form->StatBar, Form->LoadBar}) {
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { Form->D3dView, Form->Port, Form->StatBar, Form->LoadBar }) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(accessible, nullptr) << control->objectName().toStdString();
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();

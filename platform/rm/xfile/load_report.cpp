@@ -10,9 +10,12 @@ thread_local LoadDiagnostic gLastDiagnostic;
 thread_local LoadProgressCallback gProgress = nullptr;
 thread_local void* gProgressArg = nullptr;
 
-}  // namespace
+} // namespace
 
-LoadDiagnostic LastLoadDiagnostic() { return gLastDiagnostic; }
+LoadDiagnostic LastLoadDiagnostic()
+{
+    return gLastDiagnostic;
+}
 
 void SetLoadProgressCallback(LoadProgressCallback callback, void* arg)
 {
@@ -33,6 +36,6 @@ bool ReportLoadProgress(std::size_t done, std::size_t total)
     return !gProgress || gProgress(done, total, gProgressArg);
 }
 
-}  // namespace xfile
+} // namespace xfile
 
-}  // namespace rm
+} // namespace rm

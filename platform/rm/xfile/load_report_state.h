@@ -11,4 +11,4 @@ void SetLastDiagnostic(std::uint32_t line, const std::string& reason);
 // Tells the thread's watcher how far parsing got; false when it asks to stop.
 bool ReportLoadProgress(std::size_t done, std::size_t total);
 
-}  // namespace rm::xfile
+} // namespace rm::xfile

@@ -33,14 +33,15 @@ std::string ManyFrames(int count)
 {
     std::string text = "xof 0302txt 0064\n";
     for (int i = 0; i < count; ++i)
-        text += "Frame F" + std::to_string(i) + " { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; } }\n";
+        text += "Frame F" + std::to_string(i)
+            + " { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; } }\n";
     return text;
 }
 
 struct Watch {
     std::vector<std::size_t> Done;
     std::size_t Total = 0;
-    std::size_t StopAfter = SIZE_MAX;  // calls answered true
+    std::size_t StopAfter = SIZE_MAX; // calls answered true
     static bool Call(std::size_t done, std::size_t total, void* arg)
     {
         auto* watch = static_cast<Watch*>(arg);
@@ -63,7 +64,7 @@ protected:
     RefPtr<IDirect3DRMFrame> Root;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(LoadReport, ARefusedTextLeavesItsLineAndReasonAndTheNextLoadClearsThem)
 {
@@ -72,9 +73,10 @@ TEST_F(LoadReport, ARefusedTextLeavesItsLineAndReasonAndTheNextLoadClearsThem)
         std::uint32_t Line;
         const char* Reason;
     } cases[] = {
-        {"xof 0302bin 0064\n", 1, "only the text format is read"},
-        {"xof 0302txt 0064\nFrame A {\n  FrameTransformMatrix { 1,0,0,0, 0,1,0,0,\n 0,0,q }\n}\n", 4, "number expected"},
-        {"xof 0302txt 0064\nFrame A {\n  {Nowhere}\n}\n", 3, "reference to an unknown object"},
+        { "xof 0302bin 0064\n", 1, "only the text format is read" },
+        { "xof 0302txt 0064\nFrame A {\n  FrameTransformMatrix { 1,0,0,0, 0,1,0,0,\n 0,0,q }\n}\n", 4,
+            "number expected" },
+        { "xof 0302txt 0064\nFrame A {\n  {Nowhere}\n}\n", 3, "reference to an unknown object" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -96,9 +98,10 @@ TEST_F(LoadReport, TheWatcherSeesTheLoadAdvanceThroughTheWholeText)
     EXPECT_EQ(LoadText(Root.get(), text), D3DRM_OK);
     EXPECT_EQ(ChildCount(Root.get()), 2000);
     ASSERT_GE(watch.Done.size(), 3u);
-    for (std::size_t i = 1; i < watch.Done.size(); ++i) EXPECT_GT(watch.Done[i], watch.Done[i - 1]);
+    for (std::size_t i = 1; i < watch.Done.size(); ++i)
+        EXPECT_GT(watch.Done[i], watch.Done[i - 1]);
     EXPECT_LE(watch.Done.back(), watch.Total);
-    EXPECT_EQ(watch.Total, text.size() - 16);  // the text after its header
+    EXPECT_EQ(watch.Total, text.size() - 16); // the text after its header
 }
 
 TEST_F(LoadReport, AWatcherThatSaysStopEndsTheLoadWithNothingAdded)
