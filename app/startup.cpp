@@ -2,32 +2,21 @@
 
 #include "app/app_icon.h"
 #include "app/cube_form.h"
-#include "app/first_frame_trace.h"
+#include "d3dvcs/first_frame_trace.h"
 #include "app/splash_form.h"
 #include "platform/sys/file_replace.h"
 #include "platform/ui/application.h"
+#include "platform/ui/display_check.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/label.h"
 #include "platform/ui/qt_application.h"
 #include "setup/setup_form.h"
 
-#include <cstdlib>
 #include <memory>
-
-namespace {
-
-bool EnvironmentSet(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-}  // namespace
 
 bool HasDisplay(std::string& advice)
 {
-    if (EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY") || EnvironmentSet("QT_QPA_PLATFORM"))
-        return true;
+    if (DisplayConfigured()) return true;
     advice = "ztarn: no display found (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are unset); "
              "start it on a virtual one with: xvfb-run -a ./build/release/app/ztarn";
     return false;

@@ -62,6 +62,8 @@ public:
     // Shows what was drawn into (or cleared from) the overlay layer: repaints the control's
     // area with the picture under it, as a paint for the overlay alone (see TD3dView).
     void ShowOverlayChange();
+    // Whether the overlay layer holds a drawing (from the first draw until ClearOverlay).
+    bool HasOverlay() const { return !FOverlay.isNull(); }
     // Projects a point to the control's physical pixel (x, y); (0, 0) when it is not visible.
     void Project3D(const D3DVECTOR& Point, int& x, int& y);
     void MoveTo3D(const D3DVECTOR& Point);

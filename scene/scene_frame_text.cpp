@@ -22,11 +22,7 @@ void TSceneTextWriter::WriteMesh(IDirect3DRMMeshBuilder* builder, bool inFrame)
     if (FAILED(FStatus) || builder->GetFaceCount() <= 0)
         return;
     const std::string name = SceneName(builder);
-    // A name borne by several builders would make a reference ambiguous: those are written in
-    // place in every frame that holds them, like unnamed ones.
-    const auto bearers = FBuildersByName.find(name);
-    const bool referable = !name.empty() && (bearers == FBuildersByName.end() || bearers->second.size() == 1);
-    if (!referable) {
+    if (!Referable(name)) {
         if (inFrame)
             WriteMeshBody(builder);
     } else if (FWrittenMeshes.insert(name).second) {
@@ -34,6 +30,14 @@ void TSceneTextWriter::WriteMesh(IDirect3DRMMeshBuilder* builder, bool inFrame)
     } else if (inFrame) {
         Line("{" + name + "}");
     }
+}
+
+// A name borne by several builders would make a reference ambiguous: those are written in
+// place in every frame that holds them, like unnamed ones.
+bool TSceneTextWriter::Referable(const std::string& name) const
+{
+    const auto bearers = FBuildersByName.find(name);
+    return !name.empty() && (bearers == FBuildersByName.end() || bearers->second.size() == 1);
 }
 
 void TSceneTextWriter::WriteMeshBody(IDirect3DRMMeshBuilder* builder)
@@ -65,6 +69,18 @@ void TSceneTextWriter::WriteFrame(IDirect3DRMFrame* frame)
         ForEachChild(frame, [this](IDirect3DRMFrame* child) { WriteFrame(child); });
     if (SUCCEEDED(FStatus))
         Line("}");
+}
+
+void TSceneTextWriter::WriteContents(IDirect3DRMFrame* frame)
+{
+    if (FAILED(FStatus))
+        return;
+    // A referable builder of the frame's own is at the top already (WriteMeshes), and no frame
+    // refers to it, so a reader shows it at the top again.
+    ForEachBuilder(frame, [this](IDirect3DRMMeshBuilder* builder) {
+        if (SUCCEEDED(FStatus) && builder->GetFaceCount() > 0 && !Referable(SceneName(builder)))
+            WriteMeshBody(builder);
+    }) && ForEachChild(frame, [this](IDirect3DRMFrame* child) { WriteFrame(child); });
 }
 
 void TSceneTextWriter::WriteTransform(IDirect3DRMFrame* frame)

@@ -54,13 +54,14 @@ HRESULT LoadSceneID(IDirect3DRMFrame* frame, WORD resourceId, D3DRMLOADTEXTURECA
     return LoadSceneID(frame, name, textureCallback);
 }
 
-HRESULT LoadSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMLOADTEXTURECALLBACK textureCallback)
+HRESULT LoadSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMLOADTEXTURECALLBACK textureCallback,
+                      void* textureArg)
 {
     LastLoadResult = S_OK;
     if (!frame || !fileName)
         return Finish(D3DRMERR_BADVALUE);
 
-    LastLoadResult = frame->Load(const_cast<char*>(fileName), nullptr, D3DRMLOAD_FROMFILE, textureCallback, nullptr);
+    LastLoadResult = frame->Load(const_cast<char*>(fileName), nullptr, D3DRMLOAD_FROMFILE, textureCallback, textureArg);
     if (FAILED(LastLoadResult))
         return LastLoadResult;
 

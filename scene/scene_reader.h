@@ -20,5 +20,6 @@ HRESULT LoadSceneID(IDirect3DRMFrame* frame, const char* resourceName,
 // The same for the resource given by number: its name in the integer-resource form "#<id>".
 HRESULT LoadSceneID(IDirect3DRMFrame* frame, WORD resourceId, D3DRMLOADTEXTURECALLBACK textureCallback);
 
-// Loads a scene file from disk into frame.
-HRESULT LoadSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMLOADTEXTURECALLBACK textureCallback);
+// Loads a scene file from disk into frame; textureArg is handed to textureCallback.
+HRESULT LoadSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMLOADTEXTURECALLBACK textureCallback,
+                      void* textureArg = nullptr);

@@ -32,6 +32,10 @@ public:
     // The frame and its subtree, each frame with its transform and its builders: a mesh written
     // by WriteMeshes as a reference "{name}", any other in place.
     void WriteFrame(IDirect3DRMFrame* frame);
+    // What WriteFrame writes inside the frame, as top-level objects: its builders (those not
+    // written by WriteMeshes in place) and its child frames. A text loaded into an empty frame
+    // is written back so without a frame around it.
+    void WriteContents(IDirect3DRMFrame* frame);
     // "#Additional data for Y-Forge:", the lights of the named frames below frame as YF_Light
     // records, then the wrapped named builders as YF_Wrap records.
     void WriteAdditionalData(IDirect3DRMFrame* frame);
@@ -55,6 +59,8 @@ private:
     // (and the status set) when the list or an element cannot be had.
     template <class Item, class Array>
     bool ForEachElement(HRESULT listed, const TRmRef<Array>& array, const std::function<void(Item*)>& visit);
+    // Whether frames can refer to the mesh of that written name (one builder bears it).
+    bool Referable(const std::string& name) const;
     void WriteMesh(IDirect3DRMMeshBuilder* builder, bool inFrame);
     void WriteMeshBody(IDirect3DRMMeshBuilder* builder);
     void WriteTransform(IDirect3DRMFrame* frame);

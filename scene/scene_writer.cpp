@@ -13,12 +13,16 @@ HRESULT Finish(HRESULT result)
     return result;
 }
 
-HRESULT Save(IDirect3DRMFrame* frame, const char* fileName, D3DRMSAVEOPTIONS saveFlags, bool withRecords)
+HRESULT Save(IDirect3DRMFrame* frame, const char* fileName, D3DRMSAVEOPTIONS saveFlags, bool withRecords,
+             bool frameItself = true)
 {
     TSceneTextWriter writer(saveFlags);
     writer.WriteHeader(withRecords);
     writer.WriteMeshes(frame);
-    writer.WriteFrame(frame);
+    if (frameItself)
+        writer.WriteFrame(frame);
+    else
+        writer.WriteContents(frame);
     if (withRecords)
         writer.WriteAdditionalData(frame);
     if (FAILED(writer.Status()))
@@ -44,4 +48,11 @@ HRESULT SaveStandardSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3D
     if (format != D3DRMXOF_TEXT)
         return Finish(D3DRMERR_NOTDONEYET);
     return Save(frame, fileName, saveFlags, false);
+}
+
+HRESULT SaveSceneContentsFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMSAVEOPTIONS saveFlags)
+{
+    if (!frame || !fileName || !*fileName)
+        return Finish(D3DRMERR_BADVALUE);
+    return Save(frame, fileName, saveFlags, true, false);
 }

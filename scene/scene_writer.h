@@ -21,3 +21,8 @@ HRESULT SaveSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMXOFFOR
 // D3DRMERR_NOTDONEYET.
 HRESULT SaveStandardSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMXOFFORMAT format,
                               D3DRMSAVEOPTIONS saveFlags);
+
+// SaveSceneFile for what the frame holds: its meshes and child frames become the text's
+// top-level objects and the frame itself (its name and transform) is not written, so a scene
+// loaded into an empty frame reads back as it was.
+HRESULT SaveSceneContentsFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMSAVEOPTIONS saveFlags);

@@ -1,21 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Installs the build in BUILD_DIR under PREFIX and checks that what a desktop needs is there.
-file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
-                RESULT_VARIABLE result OUTPUT_QUIET)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed: ${result}")
-endif()
-foreach(path bin/ztarn share/applications/ztarn.desktop share/icons/hicolor/scalable/apps/ztarn.svg)
-  if(NOT EXISTS "${PREFIX}/${path}")
-    message(FATAL_ERROR "not installed: ${path}")
-  endif()
-endforeach()
-file(READ "${PREFIX}/share/applications/ztarn.desktop" entry)
-foreach(line [[Exec=ztarn]] [[Icon=ztarn]] [[Categories=Game\;LogicGame\;]])
-  string(REPLACE "\\;" ";" line "${line}")
-  string(FIND "${entry}" "${line}\n" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the desktop entry lacks ${line}")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/install_and_check.cmake)
+install_and_check("${BUILD_DIR}" "${PREFIX}"
+  FILES bin/ztarn share/applications/ztarn.desktop share/icons/hicolor/scalable/apps/ztarn.svg
+  ENTRY share/applications/ztarn.desktop
+  LINES [[Exec=ztarn]] [[Icon=ztarn]] [[Categories=Game\;LogicGame\;]])

@@ -482,3 +482,47 @@ TEST_F(SceneWriterTest, NamesTheTextCannotHoldAreWrittenAsWordsEverywhere)
 }
 
 }  // namespace
+
+TEST_F(SceneWriterTest, TheContentsAloneReadBackAsTheyWereWithoutAFrameAround)
+{
+    // What a load into an empty frame gives: frames below it, and meshes of its own (named,
+    // unnamed, and one a child frame shows too).
+    TRmRef<IDirect3DRMFrame> a, inner;
+    AddFrame(FScene.Get(), "A", &a);
+    AddFrame(a.Get(), "Inner", &inner);
+    TRmRef<IDirect3DRMMeshBuilder> named, loose, inFrame;
+    AddBuilder("Named", &named);
+    AddBuilder(nullptr, &loose);
+    AddBuilder("InFrame", &inFrame);
+    FScene->AddVisual(named.Get());
+    FScene->AddVisual(loose.Get());
+    inner->AddVisual(inFrame.Get());
+    FScene->SetName("NotWritten");
+
+    ASSERT_EQ(SaveSceneContentsFile(FScene.Get(), FPath.c_str(), D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES), S_OK);
+    const std::string text = ReadText(FPath);
+    EXPECT_EQ(Occurrences(text, "NotWritten"), 0);
+    EXPECT_EQ(Occurrences(text, "\nFrame "), 2);
+
+    TRmRef<IDirect3DRMFrame> root;
+    LoadBack(&root);
+    TRmRef<IDirect3DRMFrameArray> top, below;
+    ASSERT_EQ(root->GetChildren(top.Put()), S_OK);
+    ASSERT_EQ(top->GetSize(), 1u);
+    TRmRef<IDirect3DRMFrame> loadedA, loadedInner;
+    top->GetElement(0, loadedA.Put());
+    EXPECT_EQ(NameOf(loadedA.Get()), "A");
+    ASSERT_EQ(loadedA->GetChildren(below.Put()), S_OK);
+    ASSERT_EQ(below->GetSize(), 1u);
+    below->GetElement(0, loadedInner.Put());
+    TRmRef<IDirect3DRMVisualArray> rootVisuals, innerVisuals;
+    root->GetVisuals(rootVisuals.Put());
+    loadedInner->GetVisuals(innerVisuals.Put());
+    ASSERT_EQ(rootVisuals->GetSize(), 2u) << text;
+    ASSERT_EQ(innerVisuals->GetSize(), 1u);
+    TRmRef<IDirect3DRMVisual> first, second;
+    rootVisuals->GetElement(0, first.Put());
+    rootVisuals->GetElement(1, second.Put());
+    const std::string names = NameOf(first.Get()) + "," + NameOf(second.Get());
+    EXPECT_TRUE(names == "Named," || names == ",Named") << names;
+}

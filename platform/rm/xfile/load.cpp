@@ -5,6 +5,7 @@
 #include "platform/rm/impl/frame_impl.h"
 #include "platform/rm/impl/meshbuilder_impl.h"
 #include "platform/rm/impl/no_throw.h"
+#include "platform/rm/xfile/load_report_state.h"
 #include "platform/rm/xfile/parser.h"
 #include "platform/sys/resources.h"
 
@@ -73,6 +74,7 @@ HRESULT ReadSource(const LoadRequest& request, SourceText* out)
 
 HRESULT Parse(const LoadRequest& request, xfile::ParseResult* result)
 {
+    xfile::SetLastDiagnostic(0, {});
     SourceText source;
     HRESULT hr = ReadSource(request, &source);
     if (FAILED(hr))
@@ -81,7 +83,10 @@ HRESULT Parse(const LoadRequest& request, xfile::ParseResult* result)
     textures.callback = request.textureCallback;
     textures.arg = request.textureArg;
     textures.directory = source.directory;
-    return xfile::ParseScene(source.text, textures, result) ? S_OK : D3DRMERR_BADFILE;
+    if (xfile::ParseScene(source.text, textures, result))
+        return S_OK;
+    xfile::SetLastDiagnostic(result->errorLine, result->error);
+    return D3DRMERR_BADFILE;
 }
 
 bool KindWanted(const LoadRequest& request, const IID& kind)

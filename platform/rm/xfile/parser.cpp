@@ -2,6 +2,7 @@
 
 #include "platform/rm/texture_file.h"
 #include "platform/rm/xfile/lexer.h"
+#include "platform/rm/xfile/load_report_state.h"
 #include "platform/sys/guid.h"
 
 #include <charconv>
@@ -69,7 +70,7 @@ struct Named {
 class Parser {
 public:
     Parser(std::string_view text, const TextureSource& textures, ParseResult* result)
-        : lexer_(text), textures_(textures), result_(result)
+        : lexer_(text), textures_(textures), result_(result), textSize_(text.size())
     {
     }
 
@@ -83,7 +84,23 @@ private:
             peeked_ = false;
             return peek_;
         }
+        if (--untilProgress_ == 0 && !GoOn())
+            return Token{TokenKind::Error, {}, lexer_.Line()};
         return lexer_.Next();
+    }
+    // Asks the load's watcher whether to go on; once stopped, every later token is an error,
+    // so that every rule fails at once with the reason set here.
+    bool GoOn()
+    {
+        untilProgress_ = kLoadProgressTokens;
+        if (!cancelled_ && !ReportLoadProgress(textSize_ - Remaining(), textSize_)) {
+            cancelled_ = true;
+            result_->error = kLoadCancelledReason;
+            result_->errorLine = lexer_.Line();
+        }
+        if (cancelled_)
+            untilProgress_ = 1;
+        return !cancelled_;
     }
     const Token& Peek()
     {
@@ -146,6 +163,9 @@ private:
     bool peeked_ = false;
     const TextureSource& textures_;
     ParseResult* result_;
+    std::size_t textSize_;
+    std::size_t untilProgress_ = kLoadProgressTokens;  // tokens until the watcher is asked again
+    bool cancelled_ = false;
     std::unordered_map<std::string, Named> named_;
     std::vector<std::unique_ptr<MaterialInfo>> materialStore_;
     std::unordered_map<std::string, RefPtr<Texture>> textureCache_;

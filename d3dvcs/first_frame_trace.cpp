@@ -1,4 +1,4 @@
-#include "app/first_frame_trace.h"
+#include "d3dvcs/first_frame_trace.h"
 
 #include "d3dvcs/d3d_view.h"
 #include "platform/sys/trace.h"

@@ -1,0 +1,14 @@
+#pragma once
+// The loader's side of platform/rm/load_report.h: recording a diagnostic and asking the
+// watcher whether to go on.
+
+#include "platform/rm/load_report.h"
+
+namespace rm::xfile {
+
+// Sets what LastLoadDiagnostic answers (line 0 and "" for a load that read its text).
+void SetLastDiagnostic(std::uint32_t line, const std::string& reason);
+// Tells the thread's watcher how far parsing got; false when it asks to stop.
+bool ReportLoadProgress(std::size_t done, std::size_t total);
+
+} // namespace rm::xfile

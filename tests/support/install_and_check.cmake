@@ -1,0 +1,38 @@
+# install_and_check(<build dir> <prefix> FILES <paths>... ENTRY <desktop entry> LINES <lines>...)
+# For install checks run with cmake -P: installs the build under the prefix (emptied first),
+# fails unless every path (below the prefix) is there and the desktop entry (below the
+# prefix) holds every line given, each as a whole line (a ';' in a line written "\;").
+function(install_and_check build prefix)
+  # By hand rather than cmake_parse_arguments, which would split a line at its ";".
+  set(ARG_FILES "")
+  set(ARG_LINES "")
+  set(mode "")
+  foreach(item IN LISTS ARGN)
+    if(item STREQUAL "FILES" OR item STREQUAL "ENTRY" OR item STREQUAL "LINES")
+      set(mode ${item})
+    elseif(mode STREQUAL "ENTRY")
+      set(ARG_ENTRY "${item}")
+    else()
+      string(REPLACE ";" "\\;" item "${item}")  # kept whole in the list
+      list(APPEND ARG_${mode} "${item}")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE "${prefix}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" --install "${build}" --prefix "${prefix}"
+                  RESULT_VARIABLE result OUTPUT_QUIET)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${result}")
+  endif()
+  foreach(path ${ARG_FILES})
+    if(NOT EXISTS "${prefix}/${path}")
+      message(FATAL_ERROR "not installed: ${path}")
+    endif()
+  endforeach()
+  file(READ "${prefix}/${ARG_ENTRY}" entry)
+  foreach(line IN LISTS ARG_LINES)
+    string(FIND "${entry}" "${line}\n" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the desktop entry lacks ${line}")
+    endif()
+  endforeach()
+endfunction()

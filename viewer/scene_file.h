@@ -1,0 +1,29 @@
+#pragma once
+// Reading a scene file for the viewer: the scene reader loads it into a root frame of its own
+// (not yet shown), with its textures found beside the file, and says what it holds, how long
+// it took, or why it could not be read.
+
+#include "platform/rm/impl/ref_ptr.h"
+#include "platform/rm/rm.h"
+#include "viewer/scene_stats.h"
+
+#include <QString>
+#include <QStringList>
+
+struct TSceneFile {
+    rm::RefPtr<IDirect3DRMFrame> Root; // the scene's own root frame, with no parent
+    TSceneStats Stats;
+    QStringList MissingTextures; // texture names for which no picture was had
+    double LoadMilliseconds = 0; // reading, building and counting
+};
+
+struct TSceneFileError {
+    HRESULT Result = S_OK;
+    bool Cancelled = false; // the load's watcher stopped it
+    QString Reason; // "line 12: number expected", or why the file could not be read
+};
+
+// Reads the file at path into scene (through rm, not owned). Returns S_OK with scene filled,
+// or the failure with error filled and scene left as it was. The load's progress goes to the
+// watcher installed for this thread (rm::SetLoadProgressCallback).
+HRESULT ReadSceneFile(IDirect3DRM* rm, const QString& path, TSceneFile* scene, TSceneFileError* error);

@@ -1,0 +1,91 @@
+#include "viewer/texture_finder.h"
+
+#include <QImage>
+#include <QImageReader>
+
+namespace {
+
+// The entry of directory named like part: the exact name first, else the first one that
+// differs only in case; "" when none.
+QString MatchEntry(const QDir& directory, const QString& part, QDir::Filters filters)
+{
+    if (part == QLatin1String(".") || part == QLatin1String("..")) return part;
+    if (QFileInfo::exists(directory.filePath(part))) return part;
+    const QStringList entries = directory.entryList(filters | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries)
+        if (entry.compare(part, Qt::CaseInsensitive) == 0) return entry;
+    return {};
+}
+
+// The path below directory whose parts match parts without regard to case; "" when none.
+QString MatchPath(QDir directory, const QStringList& parts)
+{
+    for (int i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        const QString entry = MatchEntry(directory, parts[i], last ? QDir::Files : QDir::Dirs);
+        if (entry.isEmpty()) return {};
+        if (last) {
+            const QString path = directory.filePath(entry);
+            return QFileInfo(path).isFile() ? path : QString();
+        }
+        if (!directory.cd(entry)) return {};
+    }
+    return {};
+}
+
+// The largest texture side the library takes.
+constexpr int kMaxTextureSide = 8192;
+
+} // namespace
+
+TTextureFinder::TTextureFinder(IDirect3DRM* rm, const QString& sceneDirectory)
+    : FRM(rm)
+    , FDirectory(sceneDirectory)
+{
+}
+
+QString TTextureFinder::FindBeside(const QDir& directory, const QString& name)
+{
+    QString path = name;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty()) return {};
+    if (!path.startsWith(QLatin1Char('/')) && !parts.first().endsWith(QLatin1Char(':'))) {
+        const QString below = MatchPath(directory, parts);
+        if (!below.isEmpty()) return below;
+    }
+    return MatchPath(directory, { parts.last() });
+}
+
+HRESULT TTextureFinder::Callback(char* name, void* arg, IDirect3DRMTexture** texture)
+{
+    auto* finder = static_cast<TTextureFinder*>(arg);
+    if (!finder || !name || !texture) return D3DRMERR_BADVALUE;
+    *texture = nullptr;
+    const QString text = QString::fromUtf8(name);
+    const HRESULT hr = finder->MakeTexture(text, texture);
+    if (FAILED(hr)) finder->FMissing.append(text);
+    return hr;
+}
+
+HRESULT TTextureFinder::MakeTexture(const QString& name, IDirect3DRMTexture** texture)
+{
+    const QString path = FindBeside(FDirectory, name);
+    if (path.isEmpty()) return D3DRMERR_FILENOTFOUND;
+    // The reader goes by the name's suffix first, then by the content (TGA has no signature).
+    QImageReader reader(path);
+    QImage image = reader.read();
+    if (image.isNull() || !FRM) return D3DRMERR_BADFILE;
+    if (image.width() > kMaxTextureSide || image.height() > kMaxTextureSide)
+        image = image.scaled(kMaxTextureSide, kMaxTextureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // 0xAARRGGBB words, rows top to bottom: the library's own layout and default masks.
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    D3DRMIMAGE pixels;
+    pixels.width = image.width();
+    pixels.height = image.height();
+    pixels.depth = 32;
+    pixels.rgb = TRUE;
+    pixels.bytes_per_line = static_cast<int>(image.bytesPerLine());
+    pixels.buffer1 = image.bits();
+    return FRM->CreateTexture(&pixels, texture);
+}

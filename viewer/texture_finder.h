@@ -1,0 +1,37 @@
+#pragma once
+// Textures of a scene file, for the loader's texture callback: each name the file gives is
+// looked for beside the file without regard to case (files made on other systems mix cases
+// and carry their own folders), read with Qt's image readers (PNG, JPEG, BMP, TGA and the
+// other formats the installed plugins read) and made into a texture. A name that gives no
+// texture is counted; its faces keep their material colour.
+
+#include "platform/rm/rm.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+class TTextureFinder {
+public:
+    // Textures are made through rm (not owned) and looked for in sceneDirectory.
+    TTextureFinder(IDirect3DRM* rm, const QString& sceneDirectory);
+
+    // D3DRMLOADTEXTURECALLBACK with the finder as arg: S_OK with a new texture, or
+    // D3DRMERR_FILENOTFOUND / D3DRMERR_BADFILE (the name is then counted as missing).
+    static HRESULT Callback(char* name, void* arg, IDirect3DRMTexture** texture);
+
+    // The names for which no texture was made, in the order asked.
+    const QStringList& Missing() const { return FMissing; }
+
+    // The file that a texture name stands for in the directory, or "" when there is none: the
+    // name's path below the directory, each part matched without regard to case (an exact
+    // match first), then the name's last part alone. '\' separates parts like '/'.
+    static QString FindBeside(const QDir& directory, const QString& name);
+
+private:
+    HRESULT MakeTexture(const QString& name, IDirect3DRMTexture** texture);
+
+    IDirect3DRM* FRM;
+    QDir FDirectory;
+    QStringList FMissing;
+};

@@ -1,0 +1,139 @@
+// Opening scene files (command line, dialog, drop, next and previous) and saving the scene.
+#include "viewer/viewer_form.h"
+
+#include "d3dvcs/d3d_view.h"
+#include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/status_bar.h"
+#include "rmkit/error_report.h"
+#include "scene/scene_writer.h"
+#include "viewer/folder_files.h"
+#include "viewer/load_watch.h"
+#include "viewer/scene_file.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressBar>
+
+namespace {
+
+const QString kFilter = QStringLiteral("X-format scenes (*.x *.X);;All files (*)");
+
+QString DialogOpenFile(QWidget* parent, const QString& directory)
+{
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open scene"), directory, kFilter);
+}
+
+QString DialogSaveFile(QWidget* parent, const QString& suggested)
+{
+    // The viewer asks itself before it replaces a file, in its own words.
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save scene as"), suggested, kFilter, nullptr,
+        QFileDialog::DontConfirmOverwrite);
+}
+
+} // namespace
+
+bool TViewerForm::OpenFile(const QString& Path)
+{
+    if (Loading() || Path.isEmpty()) return false;
+    const QString path = QFileInfo(Path).absoluteFilePath();
+    const QString name = QFileInfo(path).fileName();
+    FBrowsePath = path;
+
+    TSceneFile scene;
+    TSceneFileError error;
+    HRESULT hr;
+    {
+        TLoadWatch watch(LoadBar, ProgressDelayMs, [this, &name] {
+            const int barWidth = std::min(240, StatBar->width() / 3);
+            LoadBar->setGeometry(StatBar->width() - barWidth - 4, 3, barWidth, StatBar->height() - 6);
+            StatBar->SetSimpleText(QStringLiteral("Opening %1 ... (Esc cancels)").arg(name));
+            setCursor(Qt::BusyCursor);
+        });
+        FWatch = &watch;
+        hr = ReadSceneFile(D3dView->IRM, path, &scene, &error);
+        FWatch = nullptr;
+        if (watch.Shown()) unsetCursor();
+    }
+
+    if (FAILED(hr)) {
+        if (error.Cancelled)
+            StatBar->SetSimpleText(QStringLiteral("Opening %1 cancelled").arg(name));
+        else
+            ShowSceneStatus();
+        if (!error.Cancelled && !FCloseAfterLoad)
+            Application->MessageBox(QStringLiteral("%1 cannot be opened:\n%2").arg(name, error.Reason),
+                QStringLiteral("Z-Tarn Viewer"), MB_OK | MB_ICONERROR);
+        CloseIfAsked();
+        return false;
+    }
+
+    FFileName = path;
+    FStats = scene.Stats;
+    FMissingTextures = static_cast<int>(scene.MissingTextures.size());
+    FLoadMilliseconds = scene.LoadMilliseconds;
+    SetCaption(name);
+    ShowScene(std::move(scene.Root));
+    CloseIfAsked();
+    return true;
+}
+
+void TViewerForm::CloseIfAsked()
+{
+    if (!FCloseAfterLoad) return;
+    FCloseAfterLoad = false;
+    close();
+}
+
+void TViewerForm::OpenStepped(int Step)
+{
+    const QString from = FBrowsePath.isEmpty() ? FFileName : FBrowsePath;
+    if (from.isEmpty()) return;
+    const QString next = SteppedSceneFile(from, Step);
+    if (next.isEmpty()) {
+        StatBar->SetSimpleText(Step > 0 ? QStringLiteral("No scene file after this one in its folder")
+                                        : QStringLiteral("No scene file before this one in its folder"));
+        return;
+    }
+    OpenFile(next);
+}
+
+void TViewerForm::OpenDialog()
+{
+    if (Loading()) return;
+    if (!ChooseOpenFile) ChooseOpenFile = DialogOpenFile;
+    const QString from = FBrowsePath.isEmpty() ? FFileName : FBrowsePath;
+    const QString chosen = ChooseOpenFile(this, from.isEmpty() ? QString() : QFileInfo(from).absolutePath());
+    if (!chosen.isEmpty()) OpenFile(chosen);
+}
+
+void TViewerForm::SaveAsDialog()
+{
+    if (Loading() || !FRoot) return;
+    if (!ChooseSaveFile) ChooseSaveFile = DialogSaveFile;
+    const QString chosen = ChooseSaveFile(this, FFileName);
+    if (!chosen.isEmpty()) SaveAs(chosen);
+}
+
+bool TViewerForm::SaveAs(const QString& Path)
+{
+    if (!FRoot || Path.isEmpty()) return false;
+    const QFileInfo target(Path);
+    if (target.exists()
+        && Application->MessageBox(QStringLiteral("%1 already exists.\nReplace it?").arg(target.fileName()),
+               QStringLiteral("Z-Tarn Viewer"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+            != IDYES)
+        return false;
+    const QByteArray fileName = QFile::encodeName(target.absoluteFilePath());
+    const HRESULT hr
+        = SaveSceneContentsFile(FRoot.get(), fileName.constData(), D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES);
+    if (FAILED(hr)) {
+        Application->MessageBox(
+            QStringLiteral("%1 could not be written:\n%2")
+                .arg(target.fileName(), QString::fromStdString(HResultText(hr)).trimmed()),
+            QStringLiteral("Z-Tarn Viewer"), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    StatBar->SetSimpleText(QStringLiteral("Saved as %1").arg(target.fileName()));
+    return true;
+}
