@@ -201,7 +201,9 @@ void BM_LargeScene(benchmark::State& state)
         state.SkipWithError("the scene could not be built");
         return;
     }
+    // The first frame also prepares the mesh for drawing, once: not timed.
     bool odd = false;
+    scene.DrawFrame(odd);
     for (auto _ : state) {
         if (!scene.DrawFrame(odd = !odd)) {
             state.SkipWithError("Tick failed");
@@ -229,6 +231,7 @@ void BM_LargeSceneOsMesa(benchmark::State& state)
         return;
     }
     const Eye eye = bench::OrbitEye(0);
+    gl.DrawFrame(eye);  // as for the project's renderer, the first frame is not timed
     for (auto _ : state) {
         gl.DrawFrame(eye);
         benchmark::DoNotOptimize(gl.Picture().data());
@@ -262,6 +265,7 @@ void BM_LargeSceneOrbit(benchmark::State& state)
         return;
     }
     int frame = 0;
+    scene.DrawFrame(false);  // prepares the mesh for drawing, once: not timed
     for (auto _ : state) {
         scene.Place(bench::OrbitEye(++frame));
         if (FAILED(scene.d3drm->Tick(0))) {
