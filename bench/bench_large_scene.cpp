@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -125,6 +126,24 @@ struct RmScene {
     }
 };
 
+// Processor time of the whole process, every thread included (llvmpipe's rasterizer threads).
+double ProcessSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// Counters every large-scene benchmark gives: frames per second of wall-clock time and the
+// processor time per frame of all threads together.
+void CountFrames(benchmark::State& state, const GeneratedModel& model, double processSeconds)
+{
+    state.counters["triangles"] = static_cast<double>(model.TriangleCount());
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cpu ms/frame, all threads"] =
+        state.iterations() ? processSeconds * 1e3 / static_cast<double>(state.iterations()) : 0;
+}
+
 const GeneratedModel& ModelOf(int triangles)
 {
     static std::vector<std::pair<int, GeneratedModel>> made;
@@ -204,6 +223,7 @@ void BM_LargeScene(benchmark::State& state)
     // The first frame also prepares the mesh for drawing, once: not timed.
     bool odd = false;
     scene.DrawFrame(odd);
+    const double start = ProcessSeconds();
     for (auto _ : state) {
         if (!scene.DrawFrame(odd = !odd)) {
             state.SkipWithError("Tick failed");
@@ -211,8 +231,7 @@ void BM_LargeScene(benchmark::State& state)
         }
         benchmark::DoNotOptimize(scene.window.pixels.data());
     }
-    state.counters["triangles"] = static_cast<double>(model.TriangleCount());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    CountFrames(state, model, ProcessSeconds() - start);
     scene.DrawFrame(false);
     WritePicture("rm", static_cast<int>(model.TriangleCount()), scene.window.pixels);
 }
@@ -232,13 +251,13 @@ void BM_LargeSceneOsMesa(benchmark::State& state)
     }
     const Eye eye = bench::OrbitEye(0);
     gl.DrawFrame(eye);  // as for the project's renderer, the first frame is not timed
+    const double start = ProcessSeconds();
     for (auto _ : state) {
         gl.DrawFrame(eye);
         benchmark::DoNotOptimize(gl.Picture().data());
     }
+    CountFrames(state, model, ProcessSeconds() - start);
     state.SetLabel(gl.RendererName());
-    state.counters["triangles"] = static_cast<double>(model.TriangleCount());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["threads"] = bench::OsMesaRenderer::RasterThreads();
     WritePicture("osmesa", static_cast<int>(model.TriangleCount()), gl.Picture());
 
@@ -266,6 +285,7 @@ void BM_LargeSceneOrbit(benchmark::State& state)
     }
     int frame = 0;
     scene.DrawFrame(false);  // prepares the mesh for drawing, once: not timed
+    const double start = ProcessSeconds();
     for (auto _ : state) {
         scene.Place(bench::OrbitEye(++frame));
         if (FAILED(scene.d3drm->Tick(0))) {
@@ -274,8 +294,7 @@ void BM_LargeSceneOrbit(benchmark::State& state)
         }
         benchmark::DoNotOptimize(scene.window.pixels.data());
     }
-    state.counters["triangles"] = static_cast<double>(model.TriangleCount());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    CountFrames(state, model, ProcessSeconds() - start);
 }
 
 }  // namespace

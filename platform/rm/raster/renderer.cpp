@@ -24,6 +24,9 @@ float homogeneousWinding(const Vec4& a, const Vec4& b, const Vec4& c) {
   return a.x * (b.y * c.w - c.y * b.w) - a.y * (b.x * c.w - c.x * b.w) + a.w * (b.x * c.y - c.x * b.y);
 }
 
+// Batches of at least this many triangles that keep nothing are filled as they are drawn.
+constexpr uint32_t kFillAtOnceTriangles = 4096;
+
 bool validView(const ViewSetup& v) {
   if (v.viewport.empty()) return false;
   if (!(v.right > v.left) || !(v.top > v.bottom)) return false;
@@ -98,6 +101,14 @@ void Renderer::prepare(const ScreenVertex& a, const ScreenVertex& b, const Scree
     if (setupTriangle(a, b, c, context_, setup)) probeRows(setup, context_, *probing_);
     return;
   }
+  if (fillAtOnce_) {
+    atOnce_.walkedTo = -1;
+    if (!setupTriangle(a, b, c, context_, atOnce_)) return;
+    if (context_.limit && !context_.limit->meets(atOnce_.box)) return;
+    context_.written = written_;
+    fillRows(atOnce_, atOnce_.box.top, atOnce_.box.bottom, context_);
+    return;
+  }
   PreparedTriangle& p = store_->emplace_back();
   if (!setupTriangle(a, b, c, context_, p.setup)) {
     store_->pop_back();
@@ -126,7 +137,9 @@ void Renderer::redraw(PreparedBatch& captured, BandRegion* written) {
   }
 }
 
-void Renderer::finish() {
+void Renderer::finish() { fillWaiting(); }
+
+void Renderer::fillWaiting() {
   // Bands of about 256 KiB of colour and depth, whole bands of the touched area.
   constexpr int kBlock = BandRegion::kRows;
   const int rowBytes = std::max(1, clip_.width()) * 8;
@@ -178,7 +191,11 @@ void Renderer::draw(const Batch& batch, BandRegion* written, PreparedBatch* capt
     capture->valid = true;
   }
   store_ = capture ? &capture->triangles : &own_;
+  fillAtOnce_ = !capture && !probing_ && options_.fill == FillMode::Solid &&
+                batch.indexCount / 3 >= kFillAtOnceTriangles && !clip_.empty();
+  if (fillAtOnce_) fillWaiting();  // what came before is filled first, as finish() would
   drawTriangles(batch);
+  fillAtOnce_ = false;
   store_ = &own_;
   if (capture) capture->trianglesDrawn = trianglesDrawn_ - counted;
 }
