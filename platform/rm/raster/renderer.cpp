@@ -250,10 +250,20 @@ void Renderer::drawTriangle(const ShadedVertex& a, const ShadedVertex& b, const 
   uint32_t oa = outcode(a.clip), ob = outcode(b.clip), oc = outcode(c.clip);
   if (oa & ob & oc) return;
 
+  // The common case, a smooth untextured solid triangle wholly in view, is prepared from the
+  // shaded vertices as they are.
+  const bool anyMissingNormal = isZero(a.normal) || isZero(b.normal) || isZero(c.normal);
+  if ((oa | ob | oc) == 0 && options_.fill == FillMode::Solid && options_.shade != ShadeMode::Flat &&
+      !anyMissingNormal && !context_.texture) {
+    if (winding == 0) return;
+    ++trianglesDrawn_;
+    prepare(toScreen(a), toScreen(b), toScreen(c));
+    return;
+  }
+
   ShadedVertex v[3] = {a, b, c};
   const bool lit = options_.lighting;
   const bool mono = options_.colorModel == ColorModel::Mono;
-  const bool anyMissingNormal = isZero(a.normal) || isZero(b.normal) || isZero(c.normal);
   if (options_.shade == ShadeMode::Flat || anyMissingNormal) {
     Vec3 faceNormal = normalize(cross(b.viewPos - a.viewPos, c.viewPos - a.viewPos));
     if (options_.shade == ShadeMode::Flat) {
