@@ -1,48 +1,56 @@
-// Speed of the X-format text loader: a generated scene of many meshes (about 10 MB; 200 KB
-// when ZTARN_BENCH_SMOKE is set), loaded from memory into a frame.
+// Speed of the X-format text loader, loading from memory into a frame: a generated scene of
+// many small meshes (about 10 MB; 200 KB when ZTARN_BENCH_SMOKE is set), and single meshes of
+// 10^4, 10^5 and 10^6 faces (capped at 10^4 when ZTARN_BENCH_SMOKE is set).
 
 #include "platform/rm/rm.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-// A grid mesh of n x n quads with normals, texture coordinates and two materials.
-void AppendMesh(std::string& text, int index, int n)
+// A grid mesh of columns x rows quads with texture coordinates and two materials, and with
+// normals when withNormals (without, the loader generates them).
+void AppendMesh(std::string& text, int index, int columns, int rows, bool withNormals = true)
 {
     char line[160];
-    std::snprintf(line, sizeof line, "Mesh Grid%d {\n %d;\n", index, (n + 1) * (n + 1));
+    const int vertices = (columns + 1) * (rows + 1);
+    const int quads = columns * rows;
+    std::snprintf(line, sizeof line, "Mesh Grid%d {\n %d;\n", index, vertices);
     text += line;
-    const int vertices = (n + 1) * (n + 1);
     for (int i = 0; i < vertices; ++i) {
-        std::snprintf(line, sizeof line, " %.6f;%.6f;%.6f;%s\n", (i % (n + 1)) * 0.5, (i / (n + 1)) * 0.5,
-                      (i % 7) * 0.125, i + 1 < vertices ? "," : ";");
+        std::snprintf(line, sizeof line, " %.6f;%.6f;%.6f;%s\n", (i % (columns + 1)) * 0.5,
+                      (i / (columns + 1)) * 0.5, (i % 7) * 0.125, i + 1 < vertices ? "," : ";");
         text += line;
     }
-    std::snprintf(line, sizeof line, " %d;\n", n * n);
+    std::snprintf(line, sizeof line, " %d;\n", quads);
     text += line;
-    for (int q = 0; q < n * n; ++q) {
-        const int a = (q / n) * (n + 1) + q % n;
-        std::snprintf(line, sizeof line, " 4;%d,%d,%d,%d;%s\n", a, a + n + 1, a + n + 2, a + 1, q + 1 < n * n ? "," : ";");
+    for (int q = 0; q < quads; ++q) {
+        const int a = (q / columns) * (columns + 1) + q % columns;
+        std::snprintf(line, sizeof line, " 4;%d,%d,%d,%d;%s\n", a, a + columns + 1, a + columns + 2, a + 1,
+                      q + 1 < quads ? "," : ";");
         text += line;
     }
     text += " MeshMaterialList {\n  2;\n  ";
-    text += std::to_string(n * n) + ";\n  ";
-    for (int q = 0; q < n * n; ++q)
-        text += q + 1 < n * n ? (q % 2 ? "1,\n  " : "0,") : "0;;\n";
+    text += std::to_string(quads) + ";\n  ";
+    for (int q = 0; q < quads; ++q)
+        text += q + 1 < quads ? (q % 2 ? "1,\n  " : "0,") : "0;;\n";
     text += "  Material { 1.0;0.0;0.0;1.0;; 8.0; 1.0;1.0;1.0;; 0.0;0.0;0.0;; }\n";
     text += "  Material { 0.0;0.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }\n }\n";
-    text += " MeshNormals {\n  1;\n  0.0;0.0;-1.0;;\n  " + std::to_string(n * n) + ";\n";
-    for (int q = 0; q < n * n; ++q)
-        text += q + 1 < n * n ? "  4;0,0,0,0;,\n" : "  4;0,0,0,0;;\n";
-    text += " }\n MeshTextureCoords {\n  " + std::to_string(vertices) + ";\n";
+    if (withNormals) {
+        text += " MeshNormals {\n  1;\n  0.0;0.0;-1.0;;\n  " + std::to_string(quads) + ";\n";
+        for (int q = 0; q < quads; ++q)
+            text += q + 1 < quads ? "  4;0,0,0,0;,\n" : "  4;0,0,0,0;;\n";
+        text += " }\n";
+    }
+    text += " MeshTextureCoords {\n  " + std::to_string(vertices) + ";\n";
     for (int i = 0; i < vertices; ++i) {
-        std::snprintf(line, sizeof line, "  %.6f;%.6f;%s\n", (i % (n + 1)) / double(n), (i / (n + 1)) / double(n),
-                      i + 1 < vertices ? "," : ";");
+        std::snprintf(line, sizeof line, "  %.6f;%.6f;%s\n", (i % (columns + 1)) / double(columns),
+                      (i / (columns + 1)) / double(rows), i + 1 < vertices ? "," : ";");
         text += line;
     }
     text += " }\n}\n";
@@ -54,17 +62,26 @@ std::string MakeScene(std::size_t targetBytes)
     for (int i = 0; text.size() < targetBytes; ++i) {
         text += "Frame F" + std::to_string(i) + " {\n FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, " +
                 std::to_string(i) + ",0,0,1;; }\n";
-        AppendMesh(text, i, 24);
+        AppendMesh(text, i, 24, 24);
         text += "}\n";
     }
     text += "}\n";
     return text;
 }
 
-void BM_XLoadScene(benchmark::State& state)
+// One frame holding one grid mesh of about `faces` quads, 250 columns wide.
+std::string MakeLargeMesh(int faces, bool withNormals)
 {
-    const bool smoke = std::getenv("ZTARN_BENCH_SMOKE") != nullptr;
-    static const std::string scene = MakeScene(smoke ? 200'000 : 10'000'000);
+    const int columns = std::min(faces, 250);
+    std::string text = "xof 0302txt 0064\nFrame Root {\n";
+    AppendMesh(text, 0, columns, faces / columns, withNormals);
+    text += "}\n";
+    return text;
+}
+
+// Loads the text into a new frame on every iteration.
+void LoadIntoFrames(benchmark::State& state, const std::string& scene)
+{
     IDirect3DRM* rm = nullptr;
     Direct3DRMCreate(&rm);
     for (auto _ : state) {
@@ -80,6 +97,28 @@ void BM_XLoadScene(benchmark::State& state)
     rm->Release();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * scene.size()));
 }
+
+void BM_XLoadScene(benchmark::State& state)
+{
+    const bool smoke = std::getenv("ZTARN_BENCH_SMOKE") != nullptr;
+    static const std::string scene = MakeScene(smoke ? 200'000 : 10'000'000);
+    LoadIntoFrames(state, scene);
+}
 BENCHMARK(BM_XLoadScene)->Unit(benchmark::kMillisecond);
+
+// A single large mesh (range(0) faces), with its normals given (range(1) = 1) or generated by
+// the loader (0).
+void BM_XLoadLargeMesh(benchmark::State& state)
+{
+    const bool smoke = std::getenv("ZTARN_BENCH_SMOKE") != nullptr;
+    const int faces = smoke ? std::min<int>(static_cast<int>(state.range(0)), 10'000) : static_cast<int>(state.range(0));
+    const std::string scene = MakeLargeMesh(faces, state.range(1) != 0);
+    state.counters["faces"] = faces;
+    LoadIntoFrames(state, scene);
+}
+BENCHMARK(BM_XLoadLargeMesh)
+    ->ArgNames({"faces", "normals"})
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/rm/impl/meshbuilder_impl.h"
 
 #include "platform/rm/impl/array_impl.h"
+#include "platform/rm/impl/corner_normals.h"
 #include "platform/rm/impl/frame_impl.h"
 #include "platform/rm/xfile/load.h"
 
@@ -14,26 +15,7 @@ namespace {
 
 bool Finite3(D3DVALUE a, D3DVALUE b, D3DVALUE c) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(c); }
 
-// Sum of the fan triangles' normals: points to the front of a face whose corners run
-// clockwise seen from the front (left-handed).
-D3DVECTOR PolygonNormal(const std::vector<D3DVECTOR>& positions, const FaceCorner* corners, DWORD count)
-{
-    D3DVECTOR sum;
-    if (count < 3)
-        return sum;
-    const D3DVECTOR p0 = positions[corners[0].vertex];
-    for (DWORD i = 1; i + 1 < count; ++i)
-        sum = sum + Cross(positions[corners[i].vertex] - p0, positions[corners[i + 1].vertex] - p0);
-    return Normalized(sum);
-}
-
 }  // namespace
-
-// Normals are shared by faces that meet at a vertex at less than this angle (cos 60 degrees):
-// curved surfaces come out smooth and boxes keep their sharp edges.
-constexpr D3DVALUE kCreaseCos = 0.5f;
-// Vertices shared by more faces than this get the plain average of all of them.
-constexpr std::size_t kMaxCreaseFaces = 32;
 
 MeshBuilder::MeshBuilder() = default;
 
@@ -142,6 +124,23 @@ void MeshBuilder::TakeContentOf(MeshBuilder& other) noexcept
     ++revision_;
 }
 
+void MeshBuilder::TakeGeometry(std::vector<D3DVECTOR>&& positions, std::vector<D3DVECTOR>&& normals,
+                               std::vector<TexCoord>&& texCoords, std::vector<FaceRecord>&& faces,
+                               std::vector<FaceCorner>&& corners)
+{
+    std::vector<D3DCOLOR> vertexColors(positions.size(), 0xFFFFFFFFu);
+    std::vector<Face*> faceObjects(faces.size(), nullptr);
+    texCoords.resize(positions.size());  // the last allocation
+    positions_ = std::move(positions);
+    normals_ = std::move(normals);
+    texCoords_ = std::move(texCoords);
+    vertexColors_ = std::move(vertexColors);
+    faces_ = std::move(faces);
+    corners_ = std::move(corners);
+    faceObjects_ = std::move(faceObjects);
+    ++revision_;
+}
+
 MeshBuilder::Lengths MeshBuilder::CurrentLengths() const
 {
     return {positions_.size(), normals_.size(), faces_.size(), corners_.size()};
@@ -227,37 +226,7 @@ HRESULT MeshBuilder::GetBox(D3DRMBOX* box)
 HRESULT MeshBuilder::GenerateNormals()
 {
     return NoThrow([&] {
-        std::vector<D3DVECTOR> faceNormals(faces_.size());
-        std::vector<std::vector<DWORD>> facesOfVertex(positions_.size());
-        std::vector<D3DVECTOR> vertexSums(positions_.size());
-        for (DWORD f = 0; f < faces_.size(); ++f) {
-            faceNormals[f] = PolygonNormal(positions_, corners_.data() + faces_[f].first, faces_[f].count);
-            for (DWORD i = 0; i < faces_[f].count; ++i) {
-                const DWORD v = corners_[faces_[f].first + i].vertex;
-                facesOfVertex[v].push_back(f);
-                vertexSums[v] = vertexSums[v] + faceNormals[f];
-            }
-        }
-        std::vector<D3DVECTOR> normals;
-        normals.reserve(corners_.size());  // the last allocation: nothing below throws
-        for (DWORD f = 0; f < faces_.size(); ++f) {
-            for (DWORD i = 0; i < faces_[f].count; ++i) {
-                FaceCorner& corner = corners_[faces_[f].first + i];
-                const auto& around = facesOfVertex[corner.vertex];
-                D3DVECTOR sum;
-                if (around.size() > kMaxCreaseFaces) {
-                    sum = vertexSums[corner.vertex];  // a fan this wide is smooth: keeps the work linear
-                } else {
-                    for (DWORD other : around)
-                        if (Dot(faceNormals[other], faceNormals[f]) >= kCreaseCos)
-                            sum = sum + faceNormals[other];
-                }
-                D3DVECTOR n = Normalized(sum);
-                corner.normal = static_cast<DWORD>(normals.size());
-                normals.push_back(Dot(n, n) > 0 ? n : faceNormals[f]);
-            }
-        }
-        normals_.swap(normals);
+        GenerateCornerNormals(positions_, faces_, corners_, normals_);
         ++revision_;
         return S_OK;
     });

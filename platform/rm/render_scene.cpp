@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace rm {
@@ -18,6 +19,15 @@ raster::ColorF ToColor(D3DCOLOR c)
 }
 
 raster::Vec3 ToVec(D3DVECTOR v) { return {v.x, v.y, v.z}; }
+
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+// Whether two vertices are the same, bit for bit.
+bool SameVertex(const raster::Vertex& a, const raster::Vertex& b)
+{
+    static_assert(sizeof(raster::Vertex) == 11 * sizeof(float), "compared as plain floats");
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // The convex hull of points (monotone chain), corners in order; fewer than three corners when
 // the points lie on a line.
@@ -424,6 +434,11 @@ const SceneDrawer::CachedMesh& SceneDrawer::MeshFor(MeshBuilder& builder)
         }
         it->faces.push_back(&face);
     }
+    // Corners that come out the same (a smooth surface's vertex in the faces around it) share
+    // one vertex of the group, so that each is transformed and lit once per draw: lastMade
+    // holds, per builder vertex, the group vertex its last corner made.
+    std::vector<std::uint32_t> lastMade(positions.size(), kNone);
+    std::vector<std::uint32_t> cornerVertices;
     for (const Pending& p : pending) {
         MeshGroup g;
         g.firstVertex = static_cast<std::uint32_t>(mesh.vertices.size());
@@ -431,9 +446,9 @@ const SceneDrawer::CachedMesh& SceneDrawer::MeshFor(MeshBuilder& builder)
         g.material = p.material;
         g.texture = p.texture;
         for (const FaceRecord* face : p.faces) {
-            std::uint32_t base = static_cast<std::uint32_t>(mesh.vertices.size()) - g.firstVertex;
             // A textured face shows its texture lit, not tinted by the face colour.
             raster::ColorF faceColor = p.texture ? raster::ColorF{1, 1, 1} : ToColor(face->color);
+            cornerVertices.clear();
             for (DWORD c = 0; c < face->count; ++c) {
                 const FaceCorner& corner = corners[face->first + c];
                 raster::Vertex v;
@@ -446,11 +461,19 @@ const SceneDrawer::CachedMesh& SceneDrawer::MeshFor(MeshBuilder& builder)
                 v.color = fromVertex && corner.vertex < vertexColors.size() && !p.texture
                               ? ToColor(vertexColors[corner.vertex])
                               : faceColor;
+                std::uint32_t* last = corner.vertex < lastMade.size() ? &lastMade[corner.vertex] : nullptr;
+                if (last && *last != kNone && *last >= g.firstVertex && SameVertex(mesh.vertices[*last], v)) {
+                    cornerVertices.push_back(*last - g.firstVertex);
+                    continue;
+                }
+                if (last)
+                    *last = static_cast<std::uint32_t>(mesh.vertices.size());
+                cornerVertices.push_back(static_cast<std::uint32_t>(mesh.vertices.size()) - g.firstVertex);
                 mesh.vertices.push_back(v);
             }
             // Fan from the first corner; only the polygon's own sides are wireframe edges.
             for (DWORD k = 1; k + 1 < face->count; ++k) {
-                mesh.indices.insert(mesh.indices.end(), {base, base + k, base + k + 1});
+                mesh.indices.insert(mesh.indices.end(), {cornerVertices[0], cornerVertices[k], cornerVertices[k + 1]});
                 std::uint8_t edges = 0b010;
                 if (k == 1)
                     edges |= 0b001;

@@ -74,6 +74,13 @@ public:
     // Replaces the geometry with that of other, a builder no face object was made of, which
     // is left empty. Allocates nothing.
     void TakeContentOf(MeshBuilder& other) noexcept;
+    // Gives a builder that has no vertices or faces yet (the loader's) these lists whole, taking
+    // their storage instead of appending item by item. texCoords is cut or padded to one per
+    // position; vertex colours start white. Indexes must be valid. A failed allocation leaves the
+    // builder as it was.
+    void TakeGeometry(std::vector<D3DVECTOR>&& positions, std::vector<D3DVECTOR>&& normals,
+                      std::vector<TexCoord>&& texCoords, std::vector<FaceRecord>&& faces,
+                      std::vector<FaceCorner>&& corners);
     // Called by a Face object when it goes.
     void ForgetFaceObject(DWORD index);
     // Runs body, which may only append to the builder's lists (the building blocks above);

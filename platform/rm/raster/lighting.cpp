@@ -27,7 +27,8 @@ LitColor lightPoint(const LightSet& set, const Material& material, ColorF surfac
                     Vec3 normal, Vec3 objectOrigin, bool mono) {
   ColorF diffuseLight = set.ambient;
   ColorF specularLight;
-  Vec3 toEye = normalize(-position);
+  // Only highlights look towards the eye.
+  const Vec3 toEye = material.power > 0 ? normalize(-position) : Vec3{};
   for (size_t i = 0; i < set.lights.size(); ++i) {
     const Light& light = set.lights[i];
     if (i < 32 && !((set.enabled >> i) & 1u)) continue;

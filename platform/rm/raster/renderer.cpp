@@ -24,6 +24,9 @@ float homogeneousWinding(const Vec4& a, const Vec4& b, const Vec4& c) {
   return a.x * (b.y * c.w - c.y * b.w) - a.y * (b.x * c.w - c.x * b.w) + a.w * (b.x * c.y - c.x * b.y);
 }
 
+// Batches of at least this many triangles that keep nothing are filled as they are drawn.
+constexpr uint32_t kFillAtOnceTriangles = 4096;
+
 bool validView(const ViewSetup& v) {
   if (v.viewport.empty()) return false;
   if (!(v.right > v.left) || !(v.top > v.bottom)) return false;
@@ -98,6 +101,14 @@ void Renderer::prepare(const ScreenVertex& a, const ScreenVertex& b, const Scree
     if (setupTriangle(a, b, c, context_, setup)) probeRows(setup, context_, *probing_);
     return;
   }
+  if (fillAtOnce_) {
+    atOnce_.walkedTo = -1;
+    if (!setupTriangle(a, b, c, context_, atOnce_)) return;
+    if (context_.limit && !context_.limit->meets(atOnce_.box)) return;
+    context_.written = written_;
+    fillRows(atOnce_, atOnce_.box.top, atOnce_.box.bottom, context_);
+    return;
+  }
   PreparedTriangle& p = store_->emplace_back();
   if (!setupTriangle(a, b, c, context_, p.setup)) {
     store_->pop_back();
@@ -126,7 +137,9 @@ void Renderer::redraw(PreparedBatch& captured, BandRegion* written) {
   }
 }
 
-void Renderer::finish() {
+void Renderer::finish() { fillWaiting(); }
+
+void Renderer::fillWaiting() {
   // Bands of about 256 KiB of colour and depth, whole bands of the touched area.
   constexpr int kBlock = BandRegion::kRows;
   const int rowBytes = std::max(1, clip_.width()) * 8;
@@ -178,7 +191,11 @@ void Renderer::draw(const Batch& batch, BandRegion* written, PreparedBatch* capt
     capture->valid = true;
   }
   store_ = capture ? &capture->triangles : &own_;
+  fillAtOnce_ = !capture && !probing_ && options_.fill == FillMode::Solid &&
+                batch.indexCount / 3 >= kFillAtOnceTriangles && !clip_.empty();
+  if (fillAtOnce_) fillWaiting();  // what came before is filled first, as finish() would
   drawTriangles(batch);
+  fillAtOnce_ = false;
   store_ = &own_;
   if (capture) capture->trianglesDrawn = trianglesDrawn_ - counted;
 }
@@ -233,10 +250,20 @@ void Renderer::drawTriangle(const ShadedVertex& a, const ShadedVertex& b, const 
   uint32_t oa = outcode(a.clip), ob = outcode(b.clip), oc = outcode(c.clip);
   if (oa & ob & oc) return;
 
+  // The common case, a smooth untextured solid triangle wholly in view, is prepared from the
+  // shaded vertices as they are.
+  const bool anyMissingNormal = isZero(a.normal) || isZero(b.normal) || isZero(c.normal);
+  if ((oa | ob | oc) == 0 && options_.fill == FillMode::Solid && options_.shade != ShadeMode::Flat &&
+      !anyMissingNormal && !context_.texture) {
+    if (winding == 0) return;
+    ++trianglesDrawn_;
+    prepare(toScreen(a), toScreen(b), toScreen(c));
+    return;
+  }
+
   ShadedVertex v[3] = {a, b, c};
   const bool lit = options_.lighting;
   const bool mono = options_.colorModel == ColorModel::Mono;
-  const bool anyMissingNormal = isZero(a.normal) || isZero(b.normal) || isZero(c.normal);
   if (options_.shade == ShadeMode::Flat || anyMissingNormal) {
     Vec3 faceNormal = normalize(cross(b.viewPos - a.viewPos, c.viewPos - a.viewPos));
     if (options_.shade == ShadeMode::Flat) {

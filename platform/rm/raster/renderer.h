@@ -86,6 +86,8 @@ class Renderer {
                     uint8_t edgeFlags);
   ScreenVertex toScreen(const ShadedVertex& v) const;
   void prepare(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+  // Clears what is still to be cleared and fills the solid triangles waiting, band by band.
+  void fillWaiting();
 
   RenderTarget target_;
   RasterOptions options_;
@@ -114,6 +116,11 @@ class Renderer {
   ClipPolygon polygon_;
   BandRegion* written_ = nullptr;  // of the batch being drawn
   BandRegion* probing_ = nullptr;  // while probe() runs: where passing spans go
+  // A batch of many triangles that keeps nothing is filled triangle by triangle as it is drawn,
+  // after what waits before it: keeping hundreds of bytes per triangle until finish() would
+  // cost more than the cache it saves.
+  bool fillAtOnce_ = false;
+  TriangleSetup atOnce_;  // reused
 };
 
 }  // namespace rm::raster

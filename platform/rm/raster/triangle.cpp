@@ -16,6 +16,13 @@ namespace {
 
 constexpr int kMaxAttrs = kMaxAttributes;
 
+// std::llround of a float of magnitude at most about 2^24, without the library call: in double
+// the addition of one half is exact, so truncating it rounds halves away from zero alike.
+inline int64_t roundToSub(float v) {
+  const int64_t r = static_cast<int64_t>(static_cast<double>(std::fabs(v)) + 0.5);
+  return v < 0 ? -r : r;
+}
+
 Edge makeEdge(int64_t px, int64_t py, int64_t qx, int64_t qy) {
   Edge e;
   e.a = -(qy - py);
@@ -266,8 +273,8 @@ bool setupTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVer
     if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y) || std::fabs(v[i].x) > 1e6f ||
         std::fabs(v[i].y) > 1e6f)
       return false;
-    X[i] = std::llround(v[i].x * kSub);
-    Y[i] = std::llround(v[i].y * kSub);
+    X[i] = roundToSub(v[i].x * kSub);
+    Y[i] = roundToSub(v[i].y * kSub);
   }
   int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
   if (area == 0) return false;
@@ -286,6 +293,12 @@ bool setupTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVer
   out.edges[2] = makeEdge(X[2], Y[2], X[0], Y[0]);
   int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
   int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+  // A triangle whose box holds no pixel centre covers no pixel: small triangles of dense meshes
+  // often fall between the centres.
+  constexpr int64_t kHalf = kSub / 2;
+  if (ceilDiv(minX - kHalf, kSub) > floorDiv(maxX - kHalf, kSub) ||
+      ceilDiv(minY - kHalf, kSub) > floorDiv(maxY - kHalf, kSub))
+    return false;
   PixelRect box{static_cast<int>(floorDiv(minX, kSub)), static_cast<int>(floorDiv(minY, kSub)),
                 static_cast<int>(floorDiv(maxX, kSub)) + 1, static_cast<int>(floorDiv(maxY, kSub)) + 1};
   out.box = intersect(box, ctx.clip);

@@ -48,13 +48,13 @@ struct MaterialInfo {
     RefPtr<Texture> texture;
 };
 
-// A mesh as read, before it becomes a builder.
+// A mesh as read, in the lists the builder keeps, which it takes over whole.
 struct MeshData {
     std::vector<D3DVECTOR> positions;
-    std::vector<DWORD> faceCounts;
-    std::vector<DWORD> indices;          // the corners of all faces, face after face
+    std::vector<FaceRecord> faces;       // corners, in default colour and material
+    std::vector<FaceCorner> corners;     // of all faces, face after face
     std::vector<D3DVECTOR> normals;
-    std::vector<DWORD> normalIndices;    // parallel to indices when the normals fit the faces
+    bool normalsFit = false;             // the corners' normal indexes are set from the normal list
     std::vector<TexCoord> texCoords;
     std::vector<std::pair<DWORD, D3DCOLOR>> vertexColors;
     std::vector<DWORD> faceMaterials;    // per face, index into materials
@@ -378,15 +378,20 @@ bool Parser::ParseMesh(std::string_view name, RefPtr<MeshBuilder>* out)
             return false;
     if (!ReadCount(&faceCount, 1))
         return false;
-    mesh.faceCounts.resize(faceCount);
-    for (DWORD& n : mesh.faceCounts) {
+    mesh.faces.resize(faceCount);
+    // Most meshes are triangles or quads: room for quads saves growing the list step by step.
+    mesh.corners.reserve(std::min<std::size_t>(std::size_t{faceCount} * 4, Remaining()));
+    for (FaceRecord& face : mesh.faces) {
+        DWORD n;
         if (!ReadCount(&n, 1))
             return false;
+        face.first = static_cast<DWORD>(mesh.corners.size());
+        face.count = n;
         for (DWORD i = 0; i < n; ++i) {
             DWORD index;
             if (!ReadIndex(&index, vertexCount))
                 return false;
-            mesh.indices.push_back(index);
+            mesh.corners.push_back({index, FaceCorner::kNoNormal});
         }
     }
     bool ok = Children(
@@ -427,23 +432,27 @@ bool Parser::ParseNormals(MeshData& mesh)
     if (!ReadCount(&faceCount, 1))
         return false;
     // Face normal lists that do not match the faces corner for corner are read and dropped:
-    // the mesh then gets generated normals.
-    bool fits = faceCount == mesh.faceCounts.size();
-    std::vector<DWORD> indices;
+    // the mesh then gets generated normals. The indexes go straight into the corners as long as
+    // the lists match.
+    bool fits = faceCount == mesh.faces.size();
     for (DWORD f = 0; f < faceCount; ++f) {
         DWORD n;
         if (!ReadCount(&n, 1))
             return false;
-        fits = fits && n == mesh.faceCounts[f];
+        fits = fits && n == mesh.faces[f].count;
         for (DWORD i = 0; i < n; ++i) {
             DWORD index;
             if (!ReadIndex(&index, normalCount))
                 return false;
-            indices.push_back(index);
+            if (fits)
+                mesh.corners[mesh.faces[f].first + i].normal = index;
         }
     }
-    if (fits)
-        mesh.normalIndices = std::move(indices);
+    // An empty list of faces gives nothing to fit.
+    mesh.normalsFit = fits && !mesh.corners.empty();
+    if (!mesh.normalsFit)
+        for (FaceCorner& corner : mesh.corners)
+            corner.normal = FaceCorner::kNoNormal;
     return Children([this](std::string_view, std::string_view) { return SkipBody(); },
                     [](std::string_view) { return true; });
 }
@@ -600,38 +609,29 @@ bool Parser::ParseTextureFilename(RefPtr<Texture>* texture)
 
 RefPtr<MeshBuilder> Parser::Build(MeshData& mesh)
 {
-    RefPtr<MeshBuilder> mb = RefPtr<MeshBuilder>::Adopt(new MeshBuilder);
-    for (const D3DVECTOR& p : mesh.positions)
-        mb->AppendVertex(p);
-    for (const D3DVECTOR& n : mesh.normals)
-        mb->AppendNormal(n);
-    const bool haveNormals = !mesh.normalIndices.empty() && mesh.normalIndices.size() == mesh.indices.size();
-    std::vector<FaceCorner> corners;
-    std::size_t at = 0;
-    for (DWORD f = 0; f < mesh.faceCounts.size(); ++f) {
-        corners.clear();
-        for (DWORD i = 0; i < mesh.faceCounts[f]; ++i, ++at)
-            corners.push_back({mesh.indices[at], haveNormals ? mesh.normalIndices[at] : FaceCorner::kNoNormal});
-        const DWORD face = mb->AppendFace(corners.data(), static_cast<DWORD>(corners.size()), 0xFFFFFFFFu);
-        // Faces past the end of the material index list take the last index.
-        if (!mesh.faceMaterials.empty()) {
-            const DWORD m = mesh.faceMaterials[std::min<std::size_t>(f, mesh.faceMaterials.size() - 1)];
+    // Faces past the end of the material index list take the last index.
+    if (!mesh.faceMaterials.empty()) {
+        for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
+            const DWORD m = mesh.faceMaterials[std::min(f, mesh.faceMaterials.size() - 1)];
             if (m < mesh.materials.size()) {
-                FaceRecord& record = mb->FaceAt(face);
+                FaceRecord& record = mesh.faces[f];
                 record.color = mesh.materials[m].color;
                 record.material = mesh.materials[m].material;
                 record.texture = mesh.materials[m].texture;
             }
         }
     }
-    for (DWORD v = 0; v < mesh.texCoords.size() && v < mesh.positions.size(); ++v)
-        mb->SetTexCoord(v, mesh.texCoords[v]);
+    const std::size_t vertexCount = mesh.positions.size();
+    RefPtr<MeshBuilder> mb = RefPtr<MeshBuilder>::Adopt(new MeshBuilder);
+    mb->TakeGeometry(std::move(mesh.positions), mesh.normalsFit ? std::move(mesh.normals) : std::vector<D3DVECTOR>{},
+                     std::move(mesh.texCoords), std::move(mesh.faces), std::move(mesh.corners));
     if (!mesh.vertexColors.empty()) {
         for (auto& [v, color] : mesh.vertexColors)
-            mb->SetVertexColorValue(v, color);
+            if (v < vertexCount)
+                mb->SetVertexColorValue(v, color);
         mb->SetColorSource(D3DRMCOLOR_FROMVERTEX);
     }
-    if (!haveNormals)
+    if (!mesh.normalsFit)
         mb->GenerateNormals();
     return mb;
 }

@@ -286,6 +286,48 @@ TEST_F(DeviceTest, QualitiesGiveDifferentPictures)
     }
 }
 
+TEST_F(DeviceTest, CornersOfAVertexShareOnlyWhenTheyComeOutTheSame)
+{
+    // Four quads of one mesh on a 3 x 3 grid of vertices with one normal each: the left column
+    // red, the right one blue. Corners of the same colour share a drawn vertex; the middle
+    // column's corners must not, or the colours would run into each other across the middle.
+    auto v = AddViewport();
+    scene->SetSceneBackgroundRGB(0, 0, 0);
+    device->SetQuality(D3DRMRENDER_GOURAUD);
+    RefPtr<IDirect3DRMLight> ambient;
+    ASSERT_EQ(rm->CreateLightRGB(D3DRMLIGHT_AMBIENT, 1, 1, 1, ambient.put()), D3DRM_OK);
+    scene->AddLight(ambient.get());
+    std::vector<D3DVECTOR> positions, normals;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            positions.push_back({column - 1.0f, 1.0f - row, 5});
+            normals.push_back({0, 0, -1});
+        }
+    std::vector<DWORD> data;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column) {
+            const DWORD a = static_cast<DWORD>(row * 3 + column);
+            data.push_back(4);
+            for (DWORD corner : {a, a + 1, a + 4, a + 3})
+                data.insert(data.end(), {corner, corner});
+        }
+    data.push_back(0);
+    RefPtr<IDirect3DRMMeshBuilder> mesh;
+    RefPtr<IDirect3DRMFaceArray> faces;
+    ASSERT_EQ(rm->CreateMeshBuilder(mesh.put()), D3DRM_OK);
+    ASSERT_EQ(mesh->AddFaces(9, positions.data(), 9, normals.data(), data.data(), faces.put()), D3DRM_OK);
+    for (DWORD i = 0; i < 4; ++i) {
+        RefPtr<IDirect3DRMFace> face;
+        ASSERT_EQ(faces->GetElement(i, face.put()), D3DRM_OK);
+        i % 2 ? face->SetColorRGB(0, 0, 1) : face->SetColorRGB(1, 0, 0);
+    }
+    scene->AddVisual(mesh.get());
+    Tick();
+    EXPECT_GT(surface.Count(kRed), 100);
+    EXPECT_EQ(surface.Count(kRed), surface.Count(kBlue));
+    EXPECT_EQ(surface.Count(kRed) + surface.Count(kBlue) + surface.Count(kBlack), kWidth * kHeight);
+}
+
 TEST_F(DeviceTest, MonoDriverDrawsAGreyRampInAsManyStepsAsShades)
 {
     RefPtr<IDirect3D> d3d;
