@@ -4,7 +4,7 @@
 
 #include "app/turn_table.h"
 #include "d3dvcs/d3d_view.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 #include "platform/ui/speed_button.h"
 
 namespace {

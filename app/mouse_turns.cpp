@@ -5,8 +5,8 @@
 
 #include "app/sticker_pick.h"
 #include "d3dvcs/vport.h"
+#include "platform/rm/interface/rm.h"
 #include "platform/ui/device_pixels.h"
-#include "platform/rm/rm.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/sticker_pick.h"
 
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 #include "rmkit/face_pick.h"
 
 #include <cmath>

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench/memory_window.h"
-#include "platform/rm/ddraw.h"
-#include "platform/rm/impl/ref_ptr.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/ddraw.h"
+#include "platform/rm/interface/ref_ptr.h"
+#include "platform/rm/interface/rm.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 //   ./make.sh bench --benchmark_filter=DeviceCreate
 #include <benchmark/benchmark.h>
 
-#include "platform/rm/ddraw.h"
-#include "platform/rm/impl/ref_ptr.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/ddraw.h"
+#include "platform/rm/interface/ref_ptr.h"
+#include "platform/rm/interface/rm.h"
 
 namespace {
 

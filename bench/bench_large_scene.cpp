@@ -21,9 +21,9 @@
 #include "bench/generated_model.h"
 #include "bench/memory_window.h"
 #include "bench/osmesa_renderer.h"
-#include "platform/rm/ddraw.h"
-#include "platform/rm/impl/ref_ptr.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/ddraw.h"
+#include "platform/rm/interface/ref_ptr.h"
+#include "platform/rm/interface/rm.h"
 
 namespace {
 

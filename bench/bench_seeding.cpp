@@ -14,8 +14,8 @@
 
 #include "app/cube_form.h"
 #include "d3dvcs/d3d_view.h"
+#include "platform/rm/interface/rm.h"
 #include "platform/ui/application.h"
-#include "platform/rm/rm.h"
 #include "platform/ui/message_box.h"
 
 namespace {

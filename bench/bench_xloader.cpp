@@ -2,7 +2,7 @@
 // many small meshes (about 10 MB; 200 KB when ZTARN_BENCH_SMOKE is set), and single meshes of
 // 10^4, 10^5 and 10^6 faces (capped at 10^4 when ZTARN_BENCH_SMOKE is set).
 
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/rm/ddraw.h"
+#include "platform/rm/interface/ddraw.h"
 
 struct MemoryWindow final : rm::IWindowSurface {
     int width, height;

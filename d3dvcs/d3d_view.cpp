@@ -2,7 +2,7 @@
 
 #include "d3dvcs/fpu_mask.h"
 #include "d3dvcs/vport.h"
-#include "platform/rm/d3d_types.h"
+#include "platform/rm/interface/d3d_types.h"
 #include "platform/sys/screen_metrics.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"

@@ -6,9 +6,9 @@
 
 #include "d3dvcs/view_messages.h"
 #include "d3dvcs/view_shortcut.h"
-#include "platform/rm/ddraw.h"
-#include "platform/rm/rm.h"
-#include "platform/rm/surface.h"
+#include "platform/rm/interface/ddraw.h"
+#include "platform/rm/interface/rm.h"
+#include "platform/rm/interface/surface.h"
 
 #include <QColor>
 #include <QElapsedTimer>

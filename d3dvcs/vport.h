@@ -6,7 +6,7 @@
 
 #include "d3dvcs/overlay_canvas.h"
 #include "d3dvcs/vport_data.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 #include "platform/ui/key_codes.h"
 
 #include <QImage>

@@ -3,7 +3,7 @@
 // viewing plane), read from a viewport and written to another one, so that they survive a
 // re-created device and can be restored on Cancel.
 
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 
 struct TVportData {
     bool Uniform = false;

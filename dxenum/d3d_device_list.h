@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dxenum/record_list.h"
-#include "platform/rm/d3d_device.h"
+#include "platform/rm/interface/d3d_device.h"
 
 // One enumerated Direct3D device.
 struct TD3DDesc {

@@ -1,7 +1,7 @@
 #include "dxenum/dd_driver_list.h"
 
 #include "dxenum/dx_trace.h"
-#include "platform/rm/impl/ref_ptr.h"
+#include "platform/rm/interface/ref_ptr.h"
 
 namespace {
 constexpr int kCreateFailedLine = 54;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dxenum/record_list.h"
-#include "platform/rm/ddraw.h"
+#include "platform/rm/interface/ddraw.h"
 
 // One display driver.
 struct TDDDesc {

@@ -6,7 +6,7 @@
 
 #include "dxenum/d3d_device_list.h"
 #include "dxenum/record_list.h"
-#include "platform/rm/ddraw.h"
+#include "platform/rm/interface/ddraw.h"
 
 // One display mode.
 struct TModeDesc {

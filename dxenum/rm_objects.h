@@ -1,7 +1,7 @@
 #pragma once
 // A diagnostic listing of every retained-mode object, as trace lines.
 
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 
 // Traces "Starting enumerating RM objects:", one "Found <class> <name>" line per living
 // object, then "Finished enumerating RM objects:". Nothing for a null rm.

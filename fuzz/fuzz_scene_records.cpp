@@ -4,7 +4,7 @@
 
 #include "scene/scene_records.h"
 
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 #include "platform/ui/message_box.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the X-format text loader. Besides "never crash, hang or read out of
 // bounds", every mesh that loads must write out as text that loads again.
 
-#include "platform/rm/impl/frame_impl.h"
-#include "platform/rm/impl/meshbuilder_impl.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
+#include "platform/rm/objects/frame_impl.h"
+#include "platform/rm/objects/meshbuilder_impl.h"
 #include "platform/rm/xfile/parser.h"
 #include "platform/rm/xfile/writer.h"
 

@@ -11,9 +11,9 @@
 //   5 largest corner minus smallest corner, up (0, 0, 1)
 // Any other kind (0 among them) leaves the camera's orientation and only moves it.
 
-#include "platform/rm/frame.h"
-#include "platform/rm/meshbuilder.h"
-#include "platform/rm/viewport.h"
+#include "platform/rm/interface/frame.h"
+#include "platform/rm/interface/meshbuilder.h"
+#include "platform/rm/interface/viewport.h"
 
 #include <cstdint>
 

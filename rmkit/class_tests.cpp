@@ -1,6 +1,6 @@
 #include "rmkit/class_tests.h"
 
-#include "platform/rm/visual.h"
+#include "platform/rm/interface/visual.h"
 
 #include <cstring>
 

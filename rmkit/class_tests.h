@@ -3,7 +3,7 @@
 // it answers. A null object is of no class; an exception raised by the query (such as
 // std::bad_alloc from an object that ran out of memory) passes on to the caller.
 
-#include "platform/rm/object.h"
+#include "platform/rm/interface/object.h"
 
 // True when the object's class name is exactly className (case counts).
 bool IsOfClass(IDirect3DRMObject* object, const char* className);

@@ -1,6 +1,6 @@
 #include "rmkit/clear.h"
 
-#include "platform/rm/light.h"
+#include "platform/rm/interface/light.h"
 #include "rmkit/error_report.h"
 
 namespace {

@@ -3,6 +3,6 @@
 // takes its own subtree with it when its last reference goes). Failures are reported with
 // ReportHResult under module "_Clear" and end the clearing.
 
-#include "platform/rm/frame.h"
+#include "platform/rm/interface/frame.h"
 
 void ClearFrame(IDirect3DRMFrame* IPar);

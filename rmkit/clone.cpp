@@ -1,6 +1,6 @@
 #include "rmkit/clone.h"
 
-#include "platform/rm/impl/ref_ptr.h"
+#include "platform/rm/interface/ref_ptr.h"
 #include "rmkit/class_tests.h"
 #include "rmkit/object_names.h"
 

@@ -3,7 +3,7 @@
 // child frames. Every copy is named after the object it copies with "_clone" appended.
 // Results of the 3D calls are not examined: a step whose array cannot be had is skipped.
 
-#include "platform/rm/frame.h"
+#include "platform/rm/interface/frame.h"
 
 // The suffix that names a copy after its original.
 inline constexpr const char* kCloneSuffix = "_clone";

@@ -1,6 +1,6 @@
 #include "rmkit/device_search.h"
 
-#include "platform/rm/ddraw.h"
+#include "platform/rm/interface/ddraw.h"
 #include "platform/sys/screen_metrics.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // Finding a Direct3D device suited to the display, and the display's colour depth as a
 // bit-depth flag.
 
-#include "platform/rm/d3d_device.h"
-#include "platform/rm/impl/ref_ptr.h"
+#include "platform/rm/interface/d3d_device.h"
+#include "platform/rm/interface/ref_ptr.h"
 
 // The Direct3D object of the default display driver; null when it cannot be had.
 rm::RefPtr<IDirect3D> DefaultDirect3D();

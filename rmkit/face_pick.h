@@ -10,10 +10,10 @@
 // A corner whose position or transform cannot be had is a broken invariant: the face is
 // skipped with a trace line (module "_SelFace").
 
-#include "platform/rm/frame.h"
-#include "platform/rm/impl/ref_ptr.h"
-#include "platform/rm/meshbuilder.h"
-#include "platform/rm/viewport.h"
+#include "platform/rm/interface/frame.h"
+#include "platform/rm/interface/meshbuilder.h"
+#include "platform/rm/interface/ref_ptr.h"
+#include "platform/rm/interface/viewport.h"
 
 #include <cfloat>
 

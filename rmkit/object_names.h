@@ -3,7 +3,7 @@
 // 256-byte buffer of their own, overwritten by their next call: copy the first result before
 // asking for a second one. WholeObjectName answers the name however long it is.
 
-#include "platform/rm/object.h"
+#include "platform/rm/interface/object.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/rm/impl/ref_ptr.h"
+#include "platform/rm/interface/ref_ptr.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // Setting one Direct3D render state on a device, locked against the retained-mode library's
 // own changes: an execute buffer that unlocks the state, sets it and locks it again.
 
-#include "platform/rm/d3d_device.h"
-#include "platform/rm/device.h"
+#include "platform/rm/interface/d3d_device.h"
+#include "platform/rm/interface/device.h"
 
 // Through the immediate-mode device under a retained-mode device. A null device gives
 // E_INVALIDARG; otherwise the result of ExecuteRenderState (or of reaching that device).

@@ -1,6 +1,6 @@
 #include "rmkit/vertex_rotation.h"
 
-#include "platform/rm/vector_math.h"
+#include "platform/rm/interface/vector_math.h"
 #include "rmkit/invariant_trace.h"
 
 #include <vector>

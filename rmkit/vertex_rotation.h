@@ -1,7 +1,7 @@
 #pragma once
 // Turning a mesh builder's vertices about an axis through the origin.
 
-#include "platform/rm/meshbuilder.h"
+#include "platform/rm/interface/meshbuilder.h"
 
 // Turns every vertex of builder by theta radians about the axis (ax, ay, az), in the sense of
 // frame rotations, keeping each vertex's distance from the origin. Nothing happens for a null

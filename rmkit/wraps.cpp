@@ -1,6 +1,6 @@
 #include "rmkit/wraps.h"
 
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 #include "rmkit/error_report.h"
 
 TWrap::~TWrap()

@@ -5,9 +5,9 @@
 // applies it to one visual. TAppData carries a TWrap as a visual's application data, and
 // DestroyAppData (registered as the visual's destroy callback) frees both with the visual.
 
-#include "platform/rm/frame.h"
-#include "platform/rm/object.h"
-#include "platform/rm/wrap.h"
+#include "platform/rm/interface/frame.h"
+#include "platform/rm/interface/object.h"
+#include "platform/rm/interface/wrap.h"
 
 class TWrap {
 public:

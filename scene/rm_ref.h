@@ -2,7 +2,7 @@
 // TRmRef: one counted reference to a 3D library object, released when the holder goes, so that
 // every early exit of a record releases what it looked up or created.
 
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 
 #include <string>
 

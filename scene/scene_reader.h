@@ -8,7 +8,7 @@
 // bytes; D3DRMERR_BADFILE when a record's closing '}' is missing (what came before stays).
 // Nothing is reported here: callers report a negative result.
 
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 
 // The result of the load under way or last done (also the scene writer's status).
 extern HRESULT LastLoadResult;  // equals what the last load function returned

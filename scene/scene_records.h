@@ -5,7 +5,7 @@
 
 #include "scene/scene_tokens.h"
 
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 
 #include <string_view>
 

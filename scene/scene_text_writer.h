@@ -5,7 +5,7 @@
 
 #include "scene/rm_ref.h"
 
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 
 #include <functional>
 #include <map>

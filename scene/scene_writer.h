@@ -9,7 +9,7 @@
 // builder's or frame's own failure, D3DRMERR_FILENOTFOUND when the file cannot be written.
 // LastLoadResult (scene/scene_reader.h) is set to the result. Nothing is reported here.
 
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 
 // The scene with its custom templates and records. format is not used: the text form is
 // always written. saveFlags: D3DRMXOFSAVE_* for the meshes, D3DRMXOFSAVE_TEMPLATES for the

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/rm/d3d_types.h"
+#include "platform/rm/interface/d3d_types.h"
 
 // One state of the table: its entry ("D3DRENDERSTATE_CULLMODE=22") and its value entries
 // ("D3DCULL_NONE=1", ...); a name may carry "(def)" to mark the default value.

@@ -12,8 +12,8 @@
 //   drivers_page.cpp         the page "Drivers" and the driver switch
 //   setup_persistence.cpp    the Cancel record, OK, Cancel, Save and the INI file
 
-#include "platform/rm/d3d_device.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/d3d_device.h"
+#include "platform/rm/interface/rm.h"
 #include "platform/ui/form.h"
 #include "platform/ui/up_down.h"
 

@@ -6,7 +6,7 @@
 // and, once the load has taken longer than a moment, shows how far it got. Cancel makes the
 // load stop at its next call; nothing of it is then kept.
 
-#include "platform/rm/load_report.h"
+#include "platform/rm/interface/load_report.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

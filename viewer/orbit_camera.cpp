@@ -1,6 +1,6 @@
 #include "viewer/orbit_camera.h"
 
-#include "platform/rm/impl/ref_ptr.h"
+#include "platform/rm/interface/ref_ptr.h"
 
 #include <algorithm>
 #include <cmath>

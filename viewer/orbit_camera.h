@@ -3,7 +3,7 @@
 // farther, and sliding it sideways. Positions and directions are in the coordinates of the
 // camera's parent (the scene root).
 
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 
 // Turns the camera about centre by yaw radians about its own up axis, then pitch radians
 // about its own right axis; it keeps facing the same way relative to the centre.

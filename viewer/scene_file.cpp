@@ -1,6 +1,6 @@
 #include "viewer/scene_file.h"
 
-#include "platform/rm/load_report.h"
+#include "platform/rm/interface/load_report.h"
 #include "rmkit/error_report.h"
 #include "scene/scene_reader.h"
 #include "viewer/texture_finder.h"

@@ -3,8 +3,8 @@
 // (not yet shown), with its textures found beside the file, and says what it holds, how long
 // it took, or why it could not be read.
 
-#include "platform/rm/impl/ref_ptr.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/ref_ptr.h"
+#include "platform/rm/interface/rm.h"
 #include "viewer/scene_stats.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "viewer/scene_stats.h"
 
-#include "platform/rm/impl/ref_ptr.h"
+#include "platform/rm/interface/ref_ptr.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a loaded scene holds, as the status bar tells it.
 
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 
 #include <cstdint>
 

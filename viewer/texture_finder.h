@@ -5,7 +5,7 @@
 // other formats the installed plugins read) and made into a texture. A name that gives no
 // texture is counted; its faces keep their material colour.
 
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 
 #include <QDir>
 #include <QString>

@@ -7,7 +7,7 @@
 //   viewer_camera.cpp      fitting, orbiting, zooming and panning the camera
 //   viewer_pick.cpp        picking a face, its outline and the status bar texts
 
-#include "platform/rm/impl/ref_ptr.h"
+#include "platform/rm/interface/ref_ptr.h"
 #include "platform/ui/form.h"
 #include "rmkit/face_pick.h"
 #include "viewer/scene_stats.h"

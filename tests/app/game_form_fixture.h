@@ -5,7 +5,7 @@
 #include "app/cube_form.h"
 #include "app/turn_table.h"
 #include "d3dvcs/d3d_view.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/rm.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
 

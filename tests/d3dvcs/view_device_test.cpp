@@ -3,8 +3,8 @@
 
 #include "view_fixture.h"
 
-#include "platform/rm/d3d_drivers.h"
-#include "platform/rm/errors.h"
+#include "platform/rm/immediate/d3d_drivers.h"
+#include "platform/rm/interface/errors.h"
 #include "platform/sys/screen_metrics.h"
 #include "rmkit/error_report.h"
 

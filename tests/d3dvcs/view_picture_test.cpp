@@ -4,7 +4,7 @@
 
 #include "view_fixture.h"
 
-#include "platform/rm/d3d_drivers.h"
+#include "platform/rm/immediate/d3d_drivers.h"
 
 #include <QImage>
 #include <QPixmap>

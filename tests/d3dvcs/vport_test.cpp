@@ -3,7 +3,7 @@
 
 #include "view_fixture.h"
 
-#include "platform/rm/errors.h"
+#include "platform/rm/interface/errors.h"
 #include "rmkit/error_report.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dxenum/dxenum.h"
-#include "platform/rm/impl/ref_ptr.h"
+#include "platform/rm/interface/ref_ptr.h"
 #include "platform/sys/trace.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "rmkit/camera_fit.h"
 #include "rmkit/device_search.h"
 
-#include "platform/rm/d3d_drivers.h"
+#include "platform/rm/immediate/d3d_drivers.h"
 #include "platform/sys/screen_metrics.h"
 #include "render_fixture.h"
 

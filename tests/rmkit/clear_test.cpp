@@ -1,7 +1,7 @@
 #include "rmkit/clear.h"
 
-#include "platform/rm/impl/ref_ptr.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/ref_ptr.h"
+#include "platform/rm/interface/rm.h"
 #include "platform/ui/message_box.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "rmkit/object_names.h"
 
-#include "platform/rm/impl/ref_ptr.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/ref_ptr.h"
+#include "platform/rm/interface/rm.h"
 #include "throwing_object.h"
 
 #include <gtest/gtest.h>

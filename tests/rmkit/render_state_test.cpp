@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/rm/ddraw.h"
-#include "platform/rm/impl/ref_ptr.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/ddraw.h"
+#include "platform/rm/interface/ref_ptr.h"
+#include "platform/rm/interface/rm.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // An object of no library whose queries (name, class name, interfaces) throw what Throw
 // throws: what callers of the toolkit meet when an object runs out of memory mid-query.
 
-#include "platform/rm/object.h"
+#include "platform/rm/interface/object.h"
 
 #include <functional>
 

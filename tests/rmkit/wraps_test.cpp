@@ -1,8 +1,8 @@
 #include "rmkit/wraps.h"
 
-#include "platform/rm/impl/ref_ptr.h"
-#include "platform/rm/impl/wrap_impl.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/ref_ptr.h"
+#include "platform/rm/interface/rm.h"
+#include "platform/rm/objects/wrap_impl.h"
 #include "platform/ui/message_box.h"
 
 #include <gtest/gtest.h>

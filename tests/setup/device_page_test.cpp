@@ -1,6 +1,6 @@
 #include "setup_fixture.h"
 
-#include "platform/rm/d3d_drivers.h"
+#include "platform/rm/immediate/d3d_drivers.h"
 #include "setup/render_state_table.h"
 
 #include <QAccessible>

@@ -2,7 +2,7 @@
 // immediate-mode device, and saving it.
 #include "setup_fixture.h"
 
-#include "platform/rm/device_impl.h"
+#include "platform/rm/devices/device_impl.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 // Qt's image readers, and the ones not found counted.
 #include "viewer_fixture.h"
 
-#include "platform/rm/impl/ref_ptr.h"
+#include "platform/rm/interface/ref_ptr.h"
 #include "viewer/texture_finder.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "d3dvcs/d3d_view.h"
 #include "d3dvcs/vport.h"
-#include "platform/rm/impl/ref_ptr.h"
+#include "platform/rm/interface/ref_ptr.h"
 #include "platform/ui/application.h"
 #include "platform/ui/status_bar.h"
 

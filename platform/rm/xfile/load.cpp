@@ -1,10 +1,10 @@
 // Loading X-format text from a file, a resource or memory into frames and mesh builders.
 
-#include "platform/rm/xfile/load.h"
+#include "platform/rm/objects/scene_loader.h"
 
-#include "platform/rm/impl/frame_impl.h"
-#include "platform/rm/impl/meshbuilder_impl.h"
-#include "platform/rm/impl/no_throw.h"
+#include "platform/rm/base/no_throw.h"
+#include "platform/rm/objects/frame_impl.h"
+#include "platform/rm/objects/meshbuilder_impl.h"
 #include "platform/rm/xfile/load_report_state.h"
 #include "platform/rm/xfile/parser.h"
 #include "platform/sys/resources.h"

@@ -2,7 +2,7 @@
 // The loader's side of platform/rm/load_report.h: recording a diagnostic and asking the
 // watcher whether to go on.
 
-#include "platform/rm/load_report.h"
+#include "platform/rm/interface/load_report.h"
 
 namespace rm::xfile {
 

@@ -1,6 +1,6 @@
 #include "platform/rm/xfile/parser.h"
 
-#include "platform/rm/texture_file.h"
+#include "platform/rm/images/texture_file.h"
 #include "platform/rm/xfile/lexer.h"
 #include "platform/rm/xfile/load_report_state.h"
 #include "platform/sys/guid.h"

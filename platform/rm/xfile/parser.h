@@ -23,9 +23,9 @@
 // checked against their lists; non-finite numbers are refused. A face's material index is
 // the exception: one without a material in the list gives the face the default material.
 
-#include "platform/rm/impl/frame_impl.h"
-#include "platform/rm/impl/meshbuilder_impl.h"
-#include "platform/rm/impl/ref_ptr.h"
+#include "platform/rm/interface/ref_ptr.h"
+#include "platform/rm/objects/frame_impl.h"
+#include "platform/rm/objects/meshbuilder_impl.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // Writing a mesh builder as X-format text.
 
-#include "platform/rm/impl/meshbuilder_impl.h"
+#include "platform/rm/objects/meshbuilder_impl.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "../../app/game_form_fixture.h"
 
 #include "d3dvcs/vport.h"
-#include "platform/rm/viewport.h"
+#include "platform/rm/interface/viewport.h"
 #include "platform/ui/speed_button.h"
 
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // reach the 3D layer in physical pixels.
 #include "../../d3dvcs/view_fixture.h"
 
-#include "platform/rm/viewport.h"
+#include "platform/rm/interface/viewport.h"
 
 #include <QGuiApplication>
 #include <QPen>

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/rm/d3d_device.h"
-#include "platform/rm/ddraw.h"
-#include "platform/rm/impl/ref_ptr.h"
+#include "platform/rm/interface/d3d_device.h"
+#include "platform/rm/interface/ddraw.h"
+#include "platform/rm/interface/ref_ptr.h"
 #include "platform/sys/screen_metrics.h"
 
 namespace rm {

@@ -9,10 +9,10 @@
 #include <set>
 #include <vector>
 
-#include "platform/rm/d3d_device.h"
-#include "platform/rm/ddraw.h"
-#include "platform/rm/impl/ref_ptr.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/d3d_device.h"
+#include "platform/rm/interface/ddraw.h"
+#include "platform/rm/interface/ref_ptr.h"
+#include "platform/rm/interface/rm.h"
 
 namespace rm::testing {
 

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "device_fixture.h"
-#include "platform/rm/device_impl.h"
+#include "platform/rm/devices/device_impl.h"
 
 namespace rm::testing {
 namespace {

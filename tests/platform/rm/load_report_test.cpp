@@ -1,8 +1,8 @@
 // What the loader tells of a text it refused (line and reason), and its watcher, which sees
 // the load advance and may stop it.
-#include "platform/rm/impl/ref_ptr.h"
-#include "platform/rm/load_report.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/load_report.h"
+#include "platform/rm/interface/ref_ptr.h"
+#include "platform/rm/interface/rm.h"
 
 #include <gtest/gtest.h>
 

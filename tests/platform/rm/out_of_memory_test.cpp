@@ -6,8 +6,8 @@
 
 #include "device_fixture.h"
 
-#include "platform/rm/impl/frame_impl.h"
-#include "platform/rm/impl/meshbuilder_impl.h"
+#include "platform/rm/objects/frame_impl.h"
+#include "platform/rm/objects/meshbuilder_impl.h"
 
 #include <cstdlib>
 #include <exception>

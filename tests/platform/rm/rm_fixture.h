@@ -2,8 +2,8 @@
 // Shared set-up for the 3D library tests: a retained-mode object and helpers that hand back
 // counted references as RefPtr.
 
-#include "platform/rm/impl/ref_ptr.h"
-#include "platform/rm/rm.h"
+#include "platform/rm/interface/ref_ptr.h"
+#include "platform/rm/interface/rm.h"
 
 #include <gtest/gtest.h>
 

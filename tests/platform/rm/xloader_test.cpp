@@ -1,7 +1,7 @@
 #include "rm_fixture.h"
 
-#include "platform/rm/impl/frame_impl.h"
-#include "platform/rm/impl/meshbuilder_impl.h"
+#include "platform/rm/objects/frame_impl.h"
+#include "platform/rm/objects/meshbuilder_impl.h"
 #include "platform/sys/resources.h"
 
 #include <cmath>
