@@ -105,6 +105,8 @@ Device::~Device()
 
 const std::vector<Device*>& Device::All() { return DeviceList(); }
 
+ImmediateViewport& Device::ImmediateViewportAt(std::size_t index) { return viewports_[index]->Immediate(); }
+
 void* Device::FindInterface(REFIID iid)
 {
     if (iid == IID_IDirect3DRMWinDevice)

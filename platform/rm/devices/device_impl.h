@@ -10,7 +10,7 @@
 #include "platform/rm/devices/zero_pages.h"
 #include "platform/rm/immediate/d3d_drivers.h"
 #include "platform/rm/immediate/d3d_render_states.h"
-#include "platform/rm/interface/d3d_device.h"
+#include "platform/rm/immediate/immediate_device.h"
 #include "platform/rm/interface/ddraw.h"
 #include "platform/rm/interface/device.h"
 #include "platform/rm/objects/object_impl.h"
@@ -45,26 +45,7 @@ private:
     Device& owner_;
 };
 
-// The immediate-mode device under a retained-mode device; counted with it.
-class ImmediateDevice final : public IDirect3DDevice {
-public:
-    explicit ImmediateDevice(Device& owner) : owner_(owner) {}
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-    HRESULT GetCaps(D3DDEVICEDESC* hardware, D3DDEVICEDESC* emulation) override;
-    HRESULT CreateExecuteBuffer(D3DEXECUTEBUFFERDESC* desc, IDirect3DExecuteBuffer** buffer, IUnknown* outer) override;
-    HRESULT BeginScene() override;
-    HRESULT EndScene() override;
-    HRESULT Execute(IDirect3DExecuteBuffer* buffer, IDirect3DViewport* viewport, DWORD flags) override;
-    HRESULT NextViewport(IDirect3DViewport* reference, IDirect3DViewport** viewport, DWORD flags) override;
-
-private:
-    Device& owner_;
-    bool inScene_ = false;
-};
-
-class Device final : public Object<IDirect3DRMDevice> {
+class Device final : public Object<IDirect3DRMDevice>, private ImmediateDeviceOwner {
 public:
     static HRESULT Create(IDirectDrawClipper* clipper, const GUID* driver, int width, int height, Device** device);
 
@@ -98,10 +79,10 @@ public:
     void Prepare(const raster::PixelRect& rect);
     // Drawing options from the settings and the render states (after the library's values).
     raster::RasterOptions DrawingOptions();
-    RenderStateTable& States() { return states_; }
+    RenderStateTable& States() override { return states_; }
     raster::Renderer& Renderer() { return renderer_; }
     SceneDrawer& Drawer() { return drawer_; }
-    const DriverInfo& Driver() const { return *driver_; }
+    const DriverInfo& Driver() const override { return *driver_; }
     // Whether the library itself wants back faces culled: always, but for wireframe drawn
     // without the wireframe cull option.
     bool CullsBackFaces() const
@@ -119,6 +100,8 @@ public:
     const std::vector<Viewport*>& Viewports() const { return viewports_; }
     void Attach(Viewport* viewport) { viewports_.push_back(viewport); }
     void Detach(Viewport* viewport);
+    // The immediate-mode device under this one (for the immediate-mode viewports).
+    const ImmediateDevice& ImmediateSide() const { return immediate_; }
 
     // The devices of the process, oldest first, without references.
     static const std::vector<Device*>& All();
@@ -132,7 +115,10 @@ private:
     ~Device() override;
 
     friend class WinDeviceSide;
-    friend class ImmediateDevice;
+
+    // ImmediateDeviceOwner
+    std::size_t ViewportCount() const override { return viewports_.size(); }
+    ImmediateViewport& ImmediateViewportAt(std::size_t index) override;
 
     RefPtr<IDirectDrawClipper> clipper_;
     const DriverInfo* driver_;
@@ -159,7 +145,7 @@ private:
     std::vector<raster::BandRegion> dirty_;  // apart from each other, waiting for Update
     std::vector<Viewport*> viewports_;
     WinDeviceSide winSide_{*this};
-    ImmediateDevice immediate_{*this};
+    ImmediateDevice immediate_{*this, *this};
 };
 
 }  // namespace rm

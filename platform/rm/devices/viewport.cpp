@@ -331,31 +331,10 @@ HRESULT Viewport::InverseTransform(LPD3DVECTOR destination, D3DRMVECTOR4D* sourc
     return D3DRM_OK;
 }
 
-// ---- IDirect3DViewport -------------------------------------------------------------------
-
-HRESULT ImmediateViewport::QueryInterface(REFIID iid, void** object)
+D3DRECT Viewport::ImmediateRect() const
 {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDirect3DViewport) {
-        AddRef();
-        *object = static_cast<IDirect3DViewport*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG ImmediateViewport::AddRef() { return owner_.AddRef(); }
-ULONG ImmediateViewport::Release() { return owner_.Release(); }
-
-HRESULT ImmediateViewport::GetRect(D3DRECT* rect)
-{
-    if (!rect)
-        return DDERR_INVALIDPARAMS;
-    raster::PixelRect r = owner_.Rect();
-    *rect = {r.left, r.top, r.right, r.bottom};
-    return D3D_OK;
+    const raster::PixelRect r = Rect();
+    return {r.left, r.top, r.right, r.bottom};
 }
 
 }  // namespace rm

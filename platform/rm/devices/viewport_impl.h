@@ -10,30 +10,14 @@
 // wide viewport.
 
 #include "platform/rm/devices/device_impl.h"
-#include "platform/rm/interface/d3d_device.h"
+#include "platform/rm/immediate/immediate_device.h"
 #include "platform/rm/interface/viewport.h"
 #include "platform/rm/objects/scene.h"
 #include "platform/rm/raster/projection.h"
 
 namespace rm {
 
-class Viewport;
-
-// The immediate-mode viewport under a viewport; counted with it.
-class ImmediateViewport final : public IDirect3DViewport {
-public:
-    explicit ImmediateViewport(Viewport& owner) : owner_(owner) {}
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-    HRESULT GetRect(D3DRECT* rect) override;
-    Viewport& Owner() { return owner_; }
-
-private:
-    Viewport& owner_;
-};
-
-class Viewport final : public Object<IDirect3DRMViewport> {
+class Viewport final : public Object<IDirect3DRMViewport>, private ImmediateViewportOwner {
 public:
     static HRESULT Create(IDirect3DRMDevice* device, IDirect3DRMFrame* camera, DWORD x, DWORD y, DWORD width,
                           DWORD height, Viewport** viewport);
@@ -66,7 +50,7 @@ public:
 
     const char* ClassName() const override { return "Viewport"; }
 
-    IDirect3DViewport* Immediate() { return &immediate_; }
+    ImmediateViewport& Immediate() { return immediate_; }
     // Carries out a Clear that no Render has taken over yet (a Render clears band by band as it
     // draws). Called before the device's pixels are read or the rectangle moves.
     void FlushClear();
@@ -80,6 +64,9 @@ protected:
 private:
     Viewport(Device& device, Frame& camera, LONG x, LONG y, DWORD width, DWORD height);
     ~Viewport() override;
+
+    // ImmediateViewportOwner
+    D3DRECT ImmediateRect() const override;
 
     // Render's work; may throw when memory runs out.
     HRESULT RenderScene(IDirect3DRMFrame* frame);
@@ -110,7 +97,7 @@ private:
     SceneMemory memory_;
     raster::PixelRect prepared_;  // the rectangle the device last prepared for this viewport
 
-    ImmediateViewport immediate_{*this};
+    ImmediateViewport immediate_{*this, *this, device_->ImmediateSide()};
 };
 
 }  // namespace rm

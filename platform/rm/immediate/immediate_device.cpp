@@ -1,9 +1,9 @@
-// The immediate-mode device under a retained-mode device.
-#include <algorithm>
+// The immediate-mode device under a retained-mode device, and the immediate-mode viewports.
+#include "platform/rm/immediate/immediate_device.h"
 
-#include "platform/rm/devices/device_impl.h"
-#include "platform/rm/devices/viewport_impl.h"
+#include "platform/rm/base/no_throw.h"
 #include "platform/rm/immediate/execute_buffer.h"
+#include "platform/rm/interface/ref_ptr.h"
 
 namespace rm {
 
@@ -24,8 +24,8 @@ HRESULT ImmediateDevice::QueryInterface(REFIID iid, void** object)
     return E_NOINTERFACE;
 }
 
-ULONG ImmediateDevice::AddRef() { return owner_.AddRef(); }
-ULONG ImmediateDevice::Release() { return owner_.Release(); }
+ULONG ImmediateDevice::AddRef() { return counted_.AddRef(); }
+ULONG ImmediateDevice::Release() { return counted_.Release(); }
 
 HRESULT ImmediateDevice::GetCaps(D3DDEVICEDESC* hardware, D3DDEVICEDESC* emulation)
 {
@@ -80,7 +80,7 @@ HRESULT ImmediateDevice::Execute(IDirect3DExecuteBuffer* buffer, IDirect3DViewpo
     return NoThrow([&] {
         auto* b = dynamic_cast<ExecuteBuffer*>(buffer);
         auto* v = dynamic_cast<ImmediateViewport*>(viewport);
-        if (!b || !v || &v->Owner().Owner() != &owner_)
+        if (!b || !v || &v->Device() != this)
             return DDERR_INVALIDPARAMS;
         if (!inScene_)
             return D3DERR_SCENE_NOT_IN_SCENE;
@@ -95,25 +95,53 @@ HRESULT ImmediateDevice::NextViewport(IDirect3DViewport* reference, IDirect3DVie
     if (!viewport)
         return DDERR_INVALIDPARAMS;
     *viewport = nullptr;
-    const std::vector<Viewport*>& list = owner_.Viewports();
-    Viewport* found = nullptr;
+    const std::size_t count = owner_.ViewportCount();
+    ImmediateViewport* found = nullptr;
     if (flags == D3DNEXT_HEAD) {
-        found = list.empty() ? nullptr : list.front();
+        found = count == 0 ? nullptr : &owner_.ImmediateViewportAt(0);
     } else if (flags == D3DNEXT_TAIL) {
-        found = list.empty() ? nullptr : list.back();
+        found = count == 0 ? nullptr : &owner_.ImmediateViewportAt(count - 1);
     } else if (flags == D3DNEXT_NEXT) {
         auto* ref = dynamic_cast<ImmediateViewport*>(reference);
         if (!ref)
             return DDERR_INVALIDPARAMS;
-        auto it = std::find(list.begin(), list.end(), &ref->Owner());
-        if (it != list.end() && it + 1 != list.end())
-            found = *(it + 1);
+        for (std::size_t i = 0; i + 1 < count; ++i)
+            if (&owner_.ImmediateViewportAt(i) == ref) {
+                found = &owner_.ImmediateViewportAt(i + 1);
+                break;
+            }
     } else {
         return DDERR_INVALIDPARAMS;
     }
     if (!found)
         return DDERR_NOTFOUND;
-    HandOut(found->Immediate(), viewport);
+    HandOut(static_cast<IDirect3DViewport*>(found), viewport);
+    return D3D_OK;
+}
+
+// ---- IDirect3DViewport -------------------------------------------------------------------
+
+HRESULT ImmediateViewport::QueryInterface(REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IDirect3DViewport) {
+        AddRef();
+        *object = static_cast<IDirect3DViewport*>(this);
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG ImmediateViewport::AddRef() { return counted_.AddRef(); }
+ULONG ImmediateViewport::Release() { return counted_.Release(); }
+
+HRESULT ImmediateViewport::GetRect(D3DRECT* rect)
+{
+    if (!rect)
+        return DDERR_INVALIDPARAMS;
+    *rect = owner_.ImmediateRect();
     return D3D_OK;
 }
 
