@@ -1,8 +1,5 @@
 // The DirectDraw object of the primary display, which also answers the Direct3D interface
 // (its software drivers) through QueryInterface.
-#include <cstring>
-#include <string>
-
 #include "platform/rm/base/com_object.h"
 #include "platform/rm/base/no_throw.h"
 #include "platform/rm/display/ddraw_clipper.h"
@@ -14,32 +11,6 @@
 namespace rm {
 
 namespace {
-
-// Whether every bit the search asks for in a capability field is present in the driver's.
-bool HasCaps(const D3DPRIMCAPS& wanted, const D3DPRIMCAPS& have)
-{
-    const DWORD* w = &wanted.dwMiscCaps;
-    const DWORD* h = &have.dwMiscCaps;
-    for (int i = 0; i < 11; ++i)  // dwMiscCaps .. dwTextureAddressCaps
-        if ((w[i] & h[i]) != w[i])
-            return false;
-    return true;
-}
-
-bool Matches(const D3DFINDDEVICESEARCH& s, const DriverInfo& driver, const D3DDEVICEDESC& desc)
-{
-    if ((s.dwFlags & D3DFDS_COLORMODEL) && s.dcmColorModel != driver.colorModel)
-        return false;
-    if ((s.dwFlags & D3DFDS_GUID) && !(s.guid == driver.guid))
-        return false;
-    if ((s.dwFlags & D3DFDS_HARDWARE) && s.bHardware)
-        return false;  // every driver here is a software one
-    if ((s.dwFlags & D3DFDS_TRIANGLES) && !HasCaps(s.dpcPrimCaps, desc.dpcTriCaps))
-        return false;
-    if ((s.dwFlags & D3DFDS_LINES) && !HasCaps(s.dpcPrimCaps, desc.dpcLineCaps))
-        return false;
-    return true;
-}
 
 DDCAPS DisplayCaps(DWORD size)
 {
@@ -123,43 +94,12 @@ public:
 
     HRESULT EnumDevices(LPD3DENUMDEVICESCALLBACK callback, LPVOID context) override
     {
-        return NoThrow([&] {
-            if (!callback)
-                return DDERR_INVALIDPARAMS;
-            for (std::size_t i = 0; i < DriverCount(); ++i) {
-                const DriverInfo& driver = Drivers()[i];
-                // Copies: the callback gets writable texts and records it may change freely.
-                GUID guid = driver.guid;
-                std::string description = driver.description, name = driver.name;
-                D3DDEVICEDESC hardware;
-                hardware.dwSize = sizeof(D3DDEVICEDESC);
-                D3DDEVICEDESC emulation = DriverDescription(driver);
-                if (callback(&guid, description.data(), name.data(), &hardware, &emulation, context) ==
-                    D3DENUMRET_CANCEL)
-                    break;
-            }
-            return D3D_OK;
-        });
+        return NoThrow([&] { return EnumerateDrivers(callback, context); });
     }
 
     HRESULT FindDevice(D3DFINDDEVICESEARCH* search, D3DFINDDEVICERESULT* result) override
     {
-        if (!search || !result)
-            return DDERR_INVALIDPARAMS;
-        for (std::size_t i = 0; i < DriverCount(); ++i) {
-            const DriverInfo& driver = Drivers()[i];
-            D3DDEVICEDESC desc = DriverDescription(driver);
-            if (!Matches(*search, driver, desc))
-                continue;
-            DWORD size = result->dwSize;
-            *result = D3DFINDDEVICERESULT{};
-            result->dwSize = size;
-            result->guid = driver.guid;
-            result->ddHwDesc.dwSize = sizeof(D3DDEVICEDESC);
-            result->ddSwDesc = desc;
-            return D3D_OK;
-        }
-        return DDERR_NOTFOUND;
+        return FindDriverMatching(search, result);
     }
 };
 

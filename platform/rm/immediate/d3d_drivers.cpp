@@ -1,5 +1,7 @@
 #include "platform/rm/immediate/d3d_drivers.h"
 
+#include <string>
+
 namespace rm {
 
 namespace {
@@ -33,6 +35,32 @@ D3DPRIMCAPS PrimitiveCaps(D3DCOLORMODEL model)
     caps.dwTextureBlendCaps = D3DPTBLENDCAPS_MODULATE;
     caps.dwTextureAddressCaps = D3DPTADDRESSCAPS_WRAP;
     return caps;
+}
+
+// Whether every bit the search asks for in a capability field is present in the driver's.
+bool HasCaps(const D3DPRIMCAPS& wanted, const D3DPRIMCAPS& have)
+{
+    const DWORD* w = &wanted.dwMiscCaps;
+    const DWORD* h = &have.dwMiscCaps;
+    for (int i = 0; i < 11; ++i)  // dwMiscCaps .. dwTextureAddressCaps
+        if ((w[i] & h[i]) != w[i])
+            return false;
+    return true;
+}
+
+bool Matches(const D3DFINDDEVICESEARCH& s, const DriverInfo& driver, const D3DDEVICEDESC& desc)
+{
+    if ((s.dwFlags & D3DFDS_COLORMODEL) && s.dcmColorModel != driver.colorModel)
+        return false;
+    if ((s.dwFlags & D3DFDS_GUID) && !(s.guid == driver.guid))
+        return false;
+    if ((s.dwFlags & D3DFDS_HARDWARE) && s.bHardware)
+        return false;  // every driver here is a software one
+    if ((s.dwFlags & D3DFDS_TRIANGLES) && !HasCaps(s.dpcPrimCaps, desc.dpcTriCaps))
+        return false;
+    if ((s.dwFlags & D3DFDS_LINES) && !HasCaps(s.dpcPrimCaps, desc.dpcLineCaps))
+        return false;
+    return true;
 }
 
 }  // namespace
@@ -74,6 +102,43 @@ D3DDEVICEDESC DriverDescription(const DriverInfo& driver)
     d.dwMaxBufferSize = 0;
     d.dwMaxVertexCount = 65535;
     return d;
+}
+
+HRESULT EnumerateDrivers(LPD3DENUMDEVICESCALLBACK callback, LPVOID context)
+{
+    if (!callback)
+        return DDERR_INVALIDPARAMS;
+    for (const DriverInfo& driver : kDrivers) {
+        // Copies: the callback gets writable texts and records it may change freely.
+        GUID guid = driver.guid;
+        std::string description = driver.description, name = driver.name;
+        D3DDEVICEDESC hardware;
+        hardware.dwSize = sizeof(D3DDEVICEDESC);
+        D3DDEVICEDESC emulation = DriverDescription(driver);
+        if (callback(&guid, description.data(), name.data(), &hardware, &emulation, context) ==
+            D3DENUMRET_CANCEL)
+            break;
+    }
+    return D3D_OK;
+}
+
+HRESULT FindDriverMatching(D3DFINDDEVICESEARCH* search, D3DFINDDEVICERESULT* result)
+{
+    if (!search || !result)
+        return DDERR_INVALIDPARAMS;
+    for (const DriverInfo& driver : kDrivers) {
+        D3DDEVICEDESC desc = DriverDescription(driver);
+        if (!Matches(*search, driver, desc))
+            continue;
+        DWORD size = result->dwSize;
+        *result = D3DFINDDEVICERESULT{};
+        result->dwSize = size;
+        result->guid = driver.guid;
+        result->ddHwDesc.dwSize = sizeof(D3DDEVICEDESC);
+        result->ddSwDesc = desc;
+        return D3D_OK;
+    }
+    return DDERR_NOTFOUND;
 }
 
 }  // namespace rm
