@@ -1,6 +1,6 @@
 #pragma once
-// What IDirect3DRM asks of the rendering half of the library (devices, viewports, drawing).
-// The object half calls these; the rendering half defines them (render_hooks.cpp).
+// What IDirect3DRM asks of the devices and viewports (devices, viewports, drawing).
+// The factory calls these; this folder defines them (render_hooks.cpp).
 
 #include "platform/rm/interface/rm.h"
 

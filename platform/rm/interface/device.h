@@ -1,7 +1,7 @@
 #pragma once
 // Devices: a colour buffer and a depth buffer of a fixed size, bound to a window through a
 // DirectDraw clipper, with the settings that decide how scenes are drawn, and the viewports
-// made on it. Implemented by the rendering half of the library (device*.cpp).
+// made on it. Implemented in platform/rm/devices.
 
 #include "platform/rm/interface/object.h"
 

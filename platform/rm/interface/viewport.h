@@ -1,7 +1,6 @@
 #pragma once
 // Viewports: a rectangle of a device that shows a scene through a camera frame, which looks
-// along its +Z with +Y up; screen x is the camera's +X. Implemented by the rendering half of
-// the library (viewport*.cpp).
+// along its +Z with +Y up; screen x is the camera's +X. Implemented in platform/rm/devices.
 
 #include "platform/rm/interface/object.h"
 

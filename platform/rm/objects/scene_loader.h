@@ -1,5 +1,6 @@
 #pragma once
-// Entry points of the X-format text loader used by the objects' Load calls.
+// The X-format text loader as the objects' Load calls (and IDirect3DRM::Load) see it: declared
+// here, below the loader, and defined by the X-format reader (xfile/load.cpp).
 
 #include "platform/rm/interface/rm.h"
 
