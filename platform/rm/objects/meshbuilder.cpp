@@ -1,21 +1,15 @@
-// Mesh builders: vertex lists, faces, bulk edits and copies.
+// Mesh builders: construction (the building blocks, adding vertices, faces, builders and
+// frames, loading) and copies. Edits: meshbuilder_edit.cpp; queries: meshbuilder_query.cpp.
 
 #include "platform/rm/objects/meshbuilder_impl.h"
 
 #include "platform/rm/base/snapshot_array.h"
-#include "platform/rm/objects/corner_normals.h"
 #include "platform/rm/objects/frame_impl.h"
 #include "platform/rm/objects/scene_loader.h"
 
-#include <cmath>
+#include <vector>
 
 namespace rm {
-
-namespace {
-
-bool Finite3(D3DVALUE a, D3DVALUE b, D3DVALUE c) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(c); }
-
-}  // namespace
 
 MeshBuilder::MeshBuilder() = default;
 
@@ -179,57 +173,13 @@ Face* MeshBuilder::FaceObject(DWORD index)
     return f;
 }
 
-// ---- Loading and geometry -------------------------------------------------------------------
+// ---- Loading and adding -------------------------------------------------------------------
 
 HRESULT MeshBuilder::Load(LPVOID source, LPVOID objectId, D3DRMLOADOPTIONS options,
                           D3DRMLOADTEXTURECALLBACK textureCallback, LPVOID textureArg)
 {
     const LoadRequest request{source, objectId, options, textureCallback, textureArg};
     return LoadMesh(request, *this);
-}
-
-HRESULT MeshBuilder::Scale(D3DVALUE sx, D3DVALUE sy, D3DVALUE sz)
-{
-    if (!Finite3(sx, sy, sz))
-        return D3DRMERR_BADVALUE;
-    for (D3DVECTOR& p : positions_)
-        p = {p.x * sx, p.y * sy, p.z * sz};
-    ++revision_;
-    return S_OK;
-}
-
-HRESULT MeshBuilder::Translate(D3DVALUE tx, D3DVALUE ty, D3DVALUE tz)
-{
-    if (!Finite3(tx, ty, tz))
-        return D3DRMERR_BADVALUE;
-    for (D3DVECTOR& p : positions_)
-        p = p + Vec(tx, ty, tz);
-    ++revision_;
-    return S_OK;
-}
-
-HRESULT MeshBuilder::GetBox(D3DRMBOX* box)
-{
-    if (!box)
-        return D3DRMERR_BADVALUE;
-    *box = D3DRMBOX{};
-    if (positions_.empty())
-        return S_OK;
-    box->min = box->max = positions_[0];
-    for (const D3DVECTOR& p : positions_) {
-        box->min = {std::fmin(box->min.x, p.x), std::fmin(box->min.y, p.y), std::fmin(box->min.z, p.z)};
-        box->max = {std::fmax(box->max.x, p.x), std::fmax(box->max.y, p.y), std::fmax(box->max.z, p.z)};
-    }
-    return S_OK;
-}
-
-HRESULT MeshBuilder::GenerateNormals()
-{
-    return NoThrow([&] {
-        GenerateCornerNormals(positions_, faces_, corners_, normals_);
-        ++revision_;
-        return S_OK;
-    });
 }
 
 namespace {
@@ -340,16 +290,18 @@ HRESULT MeshBuilder::AddFaces(DWORD vertexCount, D3DVECTOR* vertices, DWORD norm
 
 int MeshBuilder::AddVertex(D3DVALUE x, D3DVALUE y, D3DVALUE z)
 {
+    const D3DVECTOR position = Vec(x, y, z);
     DWORD index = 0;
-    if (!Finite3(x, y, z) || FAILED(Grow([&] { index = AppendVertex(Vec(x, y, z)); return S_OK; })))
+    if (!IsFinite(position) || FAILED(Grow([&] { index = AppendVertex(position); return S_OK; })))
         return -1;
     return static_cast<int>(index);
 }
 
 int MeshBuilder::AddNormal(D3DVALUE x, D3DVALUE y, D3DVALUE z)
 {
+    const D3DVECTOR normal = Vec(x, y, z);
     DWORD index = 0;
-    if (!Finite3(x, y, z) || FAILED(Grow([&] { index = AppendNormal(Normalized(Vec(x, y, z))); return S_OK; })))
+    if (!IsFinite(normal) || FAILED(Grow([&] { index = AppendNormal(Normalized(normal)); return S_OK; })))
         return -1;
     return static_cast<int>(index);
 }
@@ -361,163 +313,6 @@ HRESULT MeshBuilder::CreateFace(IDirect3DRMFace** face)
             return D3DRMERR_BADVALUE;
         *face = FaceObject(AppendFace(nullptr, 0, 0xFFFFFFFFu));
         return S_OK;
-    });
-}
-
-// ---- Whole-builder settings -----------------------------------------------------------------
-
-HRESULT MeshBuilder::SetColor(D3DCOLOR color)
-{
-    for (FaceRecord& f : faces_)
-        f.color = color;
-    for (D3DCOLOR& c : vertexColors_)
-        c = color;
-    ++revision_;
-    return S_OK;
-}
-
-HRESULT MeshBuilder::SetColorRGB(D3DVALUE red, D3DVALUE green, D3DVALUE blue)
-{
-    if (!Finite3(red, green, blue))
-        return D3DRMERR_BADVALUE;
-    return SetColor(D3DRMCreateColorRGB(red, green, blue));
-}
-
-HRESULT MeshBuilder::SetTexture(IDirect3DRMTexture* texture)
-{
-    Texture* t = As<Texture>(texture);
-    if (texture && !t)
-        return D3DRMERR_BADOBJECT;
-    for (FaceRecord& f : faces_)
-        f.texture = t;
-    ++revision_;
-    return S_OK;
-}
-
-HRESULT MeshBuilder::SetMaterial(IDirect3DRMMaterial* material)
-{
-    Material* m = As<Material>(material);
-    if (material && !m)
-        return D3DRMERR_BADOBJECT;
-    for (FaceRecord& f : faces_)
-        f.material = m;
-    ++revision_;
-    return S_OK;
-}
-
-HRESULT MeshBuilder::SetColorSource(D3DRMCOLORSOURCE source)
-{
-    if (source != D3DRMCOLOR_FROMFACE && source != D3DRMCOLOR_FROMVERTEX)
-        return D3DRMERR_BADVALUE;
-    colorSource_ = source;
-    ++revision_;
-    return S_OK;
-}
-
-// ---- Per-vertex access ----------------------------------------------------------------------
-
-HRESULT MeshBuilder::SetVertex(DWORD index, D3DVALUE x, D3DVALUE y, D3DVALUE z)
-{
-    if (index >= positions_.size() || !Finite3(x, y, z))
-        return D3DRMERR_BADVALUE;
-    SetPosition(index, Vec(x, y, z));
-    return S_OK;
-}
-
-HRESULT MeshBuilder::SetNormal(DWORD index, D3DVALUE x, D3DVALUE y, D3DVALUE z)
-{
-    if (index >= normals_.size() || !Finite3(x, y, z))
-        return D3DRMERR_BADVALUE;
-    normals_[index] = Normalized(Vec(x, y, z));
-    ++revision_;
-    return S_OK;
-}
-
-HRESULT MeshBuilder::SetTextureCoordinates(DWORD index, D3DVALUE u, D3DVALUE v)
-{
-    if (index >= texCoords_.size() || !std::isfinite(u) || !std::isfinite(v))
-        return D3DRMERR_BADVALUE;
-    SetTexCoord(index, {u, v});
-    return S_OK;
-}
-
-HRESULT MeshBuilder::GetTextureCoordinates(DWORD index, LPD3DVALUE u, LPD3DVALUE v)
-{
-    if (index >= texCoords_.size() || !u || !v)
-        return D3DRMERR_BADVALUE;
-    *u = texCoords_[index].u;
-    *v = texCoords_[index].v;
-    return S_OK;
-}
-
-HRESULT MeshBuilder::SetVertexColor(DWORD index, D3DCOLOR color)
-{
-    if (index >= vertexColors_.size())
-        return D3DRMERR_BADVALUE;
-    SetVertexColorValue(index, color);
-    return S_OK;
-}
-
-HRESULT MeshBuilder::SetVertexColorRGB(DWORD index, D3DVALUE red, D3DVALUE green, D3DVALUE blue)
-{
-    if (!Finite3(red, green, blue))
-        return D3DRMERR_BADVALUE;
-    return SetVertexColor(index, D3DRMCreateColorRGB(red, green, blue));
-}
-
-D3DCOLOR MeshBuilder::GetVertexColor(DWORD index)
-{
-    return index < vertexColors_.size() ? vertexColors_[index] : 0;
-}
-
-HRESULT MeshBuilder::GetVertices(DWORD* vertexCount, D3DVECTOR* vertices, DWORD* normalCount, D3DVECTOR* normals,
-                                 DWORD* faceDataSize, DWORD* faceData)
-{
-    DWORD faceDataNeeded = 1;
-    for (const FaceRecord& f : faces_)
-        faceDataNeeded += 1 + 2 * f.count;
-    if ((vertices && (!vertexCount || *vertexCount < positions_.size())) ||
-        (normals && (!normalCount || *normalCount < normals_.size())) ||
-        (faceData && (!faceDataSize || *faceDataSize < faceDataNeeded)))
-        return D3DRMERR_BADVALUE;
-    if (vertexCount) {
-        *vertexCount = static_cast<DWORD>(positions_.size());
-        if (vertices)
-            std::copy(positions_.begin(), positions_.end(), vertices);
-    }
-    if (normalCount) {
-        *normalCount = static_cast<DWORD>(normals_.size());
-        if (normals)
-            std::copy(normals_.begin(), normals_.end(), normals);
-    }
-    if (faceDataSize) {
-        *faceDataSize = faceDataNeeded;
-        if (faceData) {
-            DWORD* out = faceData;
-            for (const FaceRecord& f : faces_) {
-                *out++ = f.count;
-                for (DWORD i = 0; i < f.count; ++i) {
-                    const FaceCorner& c = corners_[f.first + i];
-                    *out++ = c.vertex;
-                    *out++ = c.normal == FaceCorner::kNoNormal ? 0 : c.normal;
-                }
-            }
-            *out = 0;
-        }
-    }
-    return S_OK;
-}
-
-HRESULT MeshBuilder::GetFaces(IDirect3DRMFaceArray** faces)
-{
-    return NoThrow([&] {
-        if (!faces)
-            return D3DRMERR_BADVALUE;
-        std::vector<RefPtr<IDirect3DRMFace>> items;
-        items.reserve(faces_.size());
-        for (DWORD i = 0; i < faces_.size(); ++i)
-            items.push_back(RefPtr<IDirect3DRMFace>::Adopt(FaceObject(i)));
-        return HandOutArray(IID_IDirect3DRMFaceArray, std::move(items), faces);
     });
 }
 
