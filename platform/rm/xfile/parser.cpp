@@ -1,13 +1,13 @@
+// The X-format objects: frames, meshes and what they hold, materials, textures and the file.
 #include "platform/rm/xfile/parser.h"
 
 #include "platform/rm/images/texture_file.h"
-#include "platform/rm/xfile/lexer.h"
-#include "platform/rm/xfile/load_report_state.h"
+#include "platform/rm/xfile/value_reader.h"
 #include "platform/sys/guid.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
-#include <strings.h>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -15,21 +15,8 @@ namespace rm::xfile {
 
 namespace {
 
-bool Is(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 // Limit of ReadIndex for indexes that are checked later, when what they point at is known.
 constexpr std::size_t kAnyIndex = std::size_t{1} << 32;
-
-bool IsDigits(std::string_view s)
-{
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
 
 // The text between < and >, blanks around it allowed: 8-4-4-4-12 hex digits.
 bool WellFormedGuid(std::string_view text)
@@ -67,85 +54,16 @@ struct Named {
     const MaterialInfo* material = nullptr;  // points into materialStore_
 };
 
-class Parser {
+class Parser : private ValueReader {
 public:
     Parser(std::string_view text, const TextureSource& textures, ParseResult* result)
-        : lexer_(text), textures_(textures), result_(result), textSize_(text.size())
+        : ValueReader(text, result), textures_(textures)
     {
     }
 
     bool Run();
 
 private:
-    // ---- tokens ----
-    Token Take()
-    {
-        if (peeked_) {
-            peeked_ = false;
-            return peek_;
-        }
-        if (--untilProgress_ == 0 && !GoOn())
-            return Token{TokenKind::Error, {}, lexer_.Line()};
-        return lexer_.Next();
-    }
-    // Asks the load's watcher whether to go on; once stopped, every later token is an error,
-    // so that every rule fails at once with the reason set here.
-    bool GoOn()
-    {
-        untilProgress_ = kLoadProgressTokens;
-        if (!cancelled_ && !ReportLoadProgress(textSize_ - Remaining(), textSize_)) {
-            cancelled_ = true;
-            result_->error = kLoadCancelledReason;
-            result_->errorLine = lexer_.Line();
-        }
-        if (cancelled_)
-            untilProgress_ = 1;
-        return !cancelled_;
-    }
-    const Token& Peek()
-    {
-        if (!peeked_) {
-            peek_ = lexer_.Next();
-            peeked_ = true;
-        }
-        return peek_;
-    }
-    // The next token that is not a separator.
-    Token TakeValue()
-    {
-        Token t = Take();
-        while (t.kind == TokenKind::Semicolon || t.kind == TokenKind::Comma)
-            t = Take();
-        return t;
-    }
-    bool Fail(const char* why)
-    {
-        if (result_->error.empty()) {
-            result_->error = why;
-            result_->errorLine = lexer_.Line();
-        }
-        return false;
-    }
-    std::size_t Remaining() const { return lexer_.Remaining(); }
-
-    // ---- values ----
-    bool ReadFloat(D3DVALUE* value);
-    bool ReadCount(DWORD* count, std::size_t valuesPerItem);
-    bool ReadIndex(DWORD* index, std::size_t limit);
-    bool ReadString(std::string* text);
-
-    // ---- structure ----
-    // After an identifier: the optional name, "{" and the optional instance GUID.
-    bool OpenObject(std::string_view* name);
-    // After "{": everything up to the matching "}".
-    bool SkipBody();
-    // After "{": the name referred to and the closing "}".
-    bool ReadReference(std::string_view* name);
-    // The children of an object up to its "}": each child object is handed to onObject
-    // (identifier, name) and each reference to onReference (name); both return false to fail.
-    template <class OnObject, class OnReference>
-    bool Children(OnObject onObject, OnReference onReference);
-
     bool ParseFrame(std::string_view name, int depth, RefPtr<Frame>* out);
     bool ParseTransform(Matrix* m);
     bool ParseMesh(std::string_view name, RefPtr<MeshBuilder>* out);
@@ -158,148 +76,12 @@ private:
     RefPtr<MeshBuilder> Build(MeshData& mesh);
     const MaterialInfo* StoreMaterial(std::string_view name, MaterialInfo info);
 
-    Lexer lexer_;
-    Token peek_;
-    bool peeked_ = false;
     const TextureSource& textures_;
-    ParseResult* result_;
-    std::size_t textSize_;
-    std::size_t untilProgress_ = kLoadProgressTokens;  // tokens until the watcher is asked again
-    bool cancelled_ = false;
     std::unordered_map<std::string, Named> named_;
     std::vector<std::unique_ptr<MaterialInfo>> materialStore_;
     std::unordered_map<std::string, RefPtr<Texture>> textureCache_;
     std::unordered_set<MeshBuilder*> referencedMeshes_;
 };
-
-bool Parser::ReadFloat(D3DVALUE* value)
-{
-    Token t = TakeValue();
-    if (t.kind != TokenKind::Number)
-        return Fail("number expected");
-    std::string_view s = t.text;
-    if (!s.empty() && s[0] == '+')
-        s.remove_prefix(1);
-    float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec == std::errc::result_out_of_range || (ec == std::errc() && end == s.data() + s.size() && !std::isfinite(v)))
-        return Fail("number out of range");
-    if (ec != std::errc() || end != s.data() + s.size())
-        return Fail("malformed number");
-    *value = v;
-    return true;
-}
-
-// A count of items of valuesPerItem numbers each: every number takes at least one byte of
-// the text that follows, so a larger count cannot be right and allocates nothing.
-bool Parser::ReadCount(DWORD* count, std::size_t valuesPerItem)
-{
-    Token t = TakeValue();
-    if (t.kind != TokenKind::Number || t.text.empty() || t.text.size() > 10 || !IsDigits(t.text))
-        return Fail("count expected");
-    unsigned long long v = 0;
-    std::from_chars(t.text.data(), t.text.data() + t.text.size(), v);
-    if (v > 0xFFFFFFFull || v * valuesPerItem > Remaining())
-        return Fail("count larger than the data that follows");
-    *count = static_cast<DWORD>(v);
-    return true;
-}
-
-bool Parser::ReadIndex(DWORD* index, std::size_t limit)
-{
-    Token t = TakeValue();
-    if (t.kind != TokenKind::Number || t.text.empty() || t.text.size() > 10 || !IsDigits(t.text))
-        return Fail("index expected");
-    unsigned long long v = 0;
-    std::from_chars(t.text.data(), t.text.data() + t.text.size(), v);
-    if (v >= limit)
-        return Fail("index out of range");
-    *index = static_cast<DWORD>(v);
-    return true;
-}
-
-bool Parser::ReadString(std::string* text)
-{
-    Token t = TakeValue();
-    if (t.kind != TokenKind::String)
-        return Fail("string expected");
-    text->assign(t.text);
-    return true;
-}
-
-bool Parser::OpenObject(std::string_view* name)
-{
-    *name = {};
-    Token t = Take();
-    if (t.kind == TokenKind::Name || t.kind == TokenKind::Number) {
-        *name = t.text;
-        t = Take();
-    }
-    if (t.kind != TokenKind::OpenBrace)
-        return Fail("'{' expected");
-    if (Peek().kind == TokenKind::Guid)
-        Take();
-    return true;
-}
-
-bool Parser::SkipBody()
-{
-    std::size_t depth = 1;
-    while (depth > 0) {
-        Token t = Take();
-        switch (t.kind) {
-        case TokenKind::OpenBrace: ++depth; break;
-        case TokenKind::CloseBrace: --depth; break;
-        case TokenKind::End: return Fail("'}' missing at the end of the text");
-        case TokenKind::Error: return Fail("unterminated string or GUID");
-        default: break;
-        }
-    }
-    return true;
-}
-
-bool Parser::ReadReference(std::string_view* name)
-{
-    *name = {};
-    Token t = Take();
-    if (t.kind == TokenKind::Name || t.kind == TokenKind::Number) {
-        *name = t.text;
-        t = Take();
-    }
-    if (t.kind == TokenKind::Guid)
-        t = Take();
-    if (t.kind != TokenKind::CloseBrace)
-        return Fail("malformed reference");
-    return true;
-}
-
-template <class OnObject, class OnReference>
-bool Parser::Children(OnObject onObject, OnReference onReference)
-{
-    for (;;) {
-        Token t = TakeValue();
-        switch (t.kind) {
-        case TokenKind::CloseBrace:
-            return true;
-        case TokenKind::OpenBrace: {
-            std::string_view name;
-            if (!ReadReference(&name) || !onReference(name))
-                return false;
-            break;
-        }
-        case TokenKind::Name: {
-            std::string_view name;
-            if (!OpenObject(&name) || !onObject(t.text, name))
-                return false;
-            break;
-        }
-        case TokenKind::End:
-            return Fail("'}' missing at the end of the text");
-        default:
-            return Fail("unexpected data in an object");
-        }
-    }
-}
 
 // ---- Frames ------------------------------------------------------------------------------
 
@@ -324,21 +106,21 @@ bool Parser::ParseFrame(std::string_view name, int depth, RefPtr<Frame>* out)
     }
     bool ok = Children(
         [&](std::string_view id, std::string_view childName) {
-            if (Is(id, "FrameTransformMatrix")) {
+            if (SameIdentifier(id, "FrameTransformMatrix")) {
                 Matrix m;
                 if (!ParseTransform(&m))
                     return false;
                 frame->SetLocal(m);
                 return true;
             }
-            if (Is(id, "Frame")) {
+            if (SameIdentifier(id, "Frame")) {
                 RefPtr<Frame> child;
                 if (!ParseFrame(childName, depth + 1, &child))
                     return false;
                 child->AttachTo(frame.get());
                 return true;
             }
-            if (Is(id, "Mesh")) {
+            if (SameIdentifier(id, "Mesh")) {
                 RefPtr<MeshBuilder> mesh;
                 if (!ParseMesh(childName, &mesh))
                     return false;
@@ -396,13 +178,13 @@ bool Parser::ParseMesh(std::string_view name, RefPtr<MeshBuilder>* out)
     }
     bool ok = Children(
         [&](std::string_view id, std::string_view) {
-            if (Is(id, "MeshNormals"))
+            if (SameIdentifier(id, "MeshNormals"))
                 return ParseNormals(mesh);
-            if (Is(id, "MeshTextureCoords"))
+            if (SameIdentifier(id, "MeshTextureCoords"))
                 return ParseTexCoords(mesh);
-            if (Is(id, "MeshVertexColors"))
+            if (SameIdentifier(id, "MeshVertexColors"))
                 return ParseVertexColors(mesh);
-            if (Is(id, "MeshMaterialList"))
+            if (SameIdentifier(id, "MeshMaterialList"))
                 return ParseMaterialList(mesh);
             return SkipBody();  // MeshFaceWraps, duplication indices, skinning, unknown
         },
@@ -503,7 +285,7 @@ bool Parser::ParseMaterialList(MeshData& mesh)
     mesh.materials.clear();
     return Children(
         [&](std::string_view id, std::string_view name) {
-            if (!Is(id, "Material"))
+            if (!SameIdentifier(id, "Material"))
                 return SkipBody();
             MaterialInfo info;
             if (!ParseMaterial(name, &info))
@@ -543,7 +325,7 @@ bool Parser::ParseMaterial(std::string_view name, MaterialInfo* out)
         info.material->SetNameText(std::string(name));
     bool ok = Children(
         [&](std::string_view id, std::string_view) {
-            if (Is(id, "TextureFilename"))
+            if (SameIdentifier(id, "TextureFilename"))
                 return ParseTextureFilename(&info.texture);
             return SkipBody();
         },
@@ -656,7 +438,7 @@ bool Parser::Run()
         default:
             return Fail("object expected");
         }
-        if (Is(t.text, "template")) {
+        if (SameIdentifier(t.text, "template")) {
             Token name = Take();
             if (name.kind != TokenKind::Name || Take().kind != TokenKind::OpenBrace)
                 return Fail("malformed template");
@@ -670,13 +452,13 @@ bool Parser::Run()
         if (!OpenObject(&name))
             return false;
         TopLevelObject top;
-        if (Is(t.text, "Frame")) {
+        if (SameIdentifier(t.text, "Frame")) {
             if (!ParseFrame(name, 1, &top.frame))
                 return false;
-        } else if (Is(t.text, "Mesh")) {
+        } else if (SameIdentifier(t.text, "Mesh")) {
             if (!ParseMesh(name, &top.mesh))
                 return false;
-        } else if (Is(t.text, "Material")) {
+        } else if (SameIdentifier(t.text, "Material")) {
             MaterialInfo info;
             if (!ParseMaterial(name, &info))
                 return false;

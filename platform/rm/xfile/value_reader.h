@@ -1,0 +1,191 @@
+#pragma once
+// Reading X-format text below the level of its objects: tokens, the values of an object
+// (numbers, counts, indexes, strings; the separators between them skipped) and its structure
+// (an object's opening, references, children, a body skipped whole). The first failure is kept,
+// with its line, in the parse result. The parser (parser.cpp) reads the objects on top of it.
+
+#include "platform/rm/interface/types.h"
+#include "platform/rm/xfile/lexer.h"
+#include "platform/rm/xfile/load_report_state.h"
+#include "platform/rm/xfile/parser.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace rm::xfile {
+
+// Whether two identifiers are the same without regard to case.
+bool SameIdentifier(std::string_view a, std::string_view b);
+
+// Whether s holds decimal digits only.
+inline bool IsDigits(std::string_view s)
+{
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+class ValueReader {
+protected:
+    ValueReader(std::string_view text, ParseResult* result) : result_(result), lexer_(text), textSize_(text.size()) {}
+
+    // ---- tokens ----
+    Token Take()
+    {
+        if (peeked_) {
+            peeked_ = false;
+            return peek_;
+        }
+        if (--untilProgress_ == 0 && !GoOn())
+            return Token{TokenKind::Error, {}, lexer_.Line()};
+        return lexer_.Next();
+    }
+    // Asks the load's watcher whether to go on; once stopped, every later token is an error,
+    // so that every rule fails at once with the reason set here.
+    bool GoOn()
+    {
+        untilProgress_ = kLoadProgressTokens;
+        if (!cancelled_ && !ReportLoadProgress(textSize_ - Remaining(), textSize_)) {
+            cancelled_ = true;
+            result_->error = kLoadCancelledReason;
+            result_->errorLine = lexer_.Line();
+        }
+        if (cancelled_)
+            untilProgress_ = 1;
+        return !cancelled_;
+    }
+    const Token& Peek()
+    {
+        if (!peeked_) {
+            peek_ = lexer_.Next();
+            peeked_ = true;
+        }
+        return peek_;
+    }
+    // The next token that is not a separator.
+    Token TakeValue()
+    {
+        Token t = Take();
+        while (t.kind == TokenKind::Semicolon || t.kind == TokenKind::Comma)
+            t = Take();
+        return t;
+    }
+    bool Fail(const char* why)
+    {
+        if (result_->error.empty()) {
+            result_->error = why;
+            result_->errorLine = lexer_.Line();
+        }
+        return false;
+    }
+    std::size_t Remaining() const { return lexer_.Remaining(); }
+
+    // ---- values (the hot ones inline, below) ----
+    bool ReadFloat(D3DVALUE* value);
+    bool ReadCount(DWORD* count, std::size_t valuesPerItem);
+    bool ReadIndex(DWORD* index, std::size_t limit);
+    bool ReadString(std::string* text);
+
+    // ---- structure ----
+    // After an identifier: the optional name, "{" and the optional instance GUID.
+    bool OpenObject(std::string_view* name);
+    // After "{": everything up to the matching "}".
+    bool SkipBody();
+    // After "{": the name referred to and the closing "}".
+    bool ReadReference(std::string_view* name);
+    // The children of an object up to its "}": each child object is handed to onObject
+    // (identifier, name) and each reference to onReference (name); both return false to fail.
+    template <class OnObject, class OnReference>
+    bool Children(OnObject onObject, OnReference onReference);
+
+    ParseResult* result_;
+
+private:
+    Lexer lexer_;
+    Token peek_;
+    bool peeked_ = false;
+    std::size_t textSize_;
+    std::size_t untilProgress_ = kLoadProgressTokens;  // tokens until the watcher is asked again
+    bool cancelled_ = false;
+};
+
+inline bool ValueReader::ReadFloat(D3DVALUE* value)
+{
+    Token t = TakeValue();
+    if (t.kind != TokenKind::Number)
+        return Fail("number expected");
+    std::string_view s = t.text;
+    if (!s.empty() && s[0] == '+')
+        s.remove_prefix(1);
+    float v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec == std::errc::result_out_of_range ||
+        (ec == std::errc() && end == s.data() + s.size() && !std::isfinite(v)))
+        return Fail("number out of range");
+    if (ec != std::errc() || end != s.data() + s.size())
+        return Fail("malformed number");
+    *value = v;
+    return true;
+}
+
+// A count of items of valuesPerItem numbers each: every number takes at least one byte of
+// the text that follows, so a larger count cannot be right and allocates nothing.
+inline bool ValueReader::ReadCount(DWORD* count, std::size_t valuesPerItem)
+{
+    Token t = TakeValue();
+    if (t.kind != TokenKind::Number || t.text.empty() || t.text.size() > 10 || !IsDigits(t.text))
+        return Fail("count expected");
+    unsigned long long v = 0;
+    std::from_chars(t.text.data(), t.text.data() + t.text.size(), v);
+    if (v > 0xFFFFFFFull || v * valuesPerItem > Remaining())
+        return Fail("count larger than the data that follows");
+    *count = static_cast<DWORD>(v);
+    return true;
+}
+
+inline bool ValueReader::ReadIndex(DWORD* index, std::size_t limit)
+{
+    Token t = TakeValue();
+    if (t.kind != TokenKind::Number || t.text.empty() || t.text.size() > 10 || !IsDigits(t.text))
+        return Fail("index expected");
+    unsigned long long v = 0;
+    std::from_chars(t.text.data(), t.text.data() + t.text.size(), v);
+    if (v >= limit)
+        return Fail("index out of range");
+    *index = static_cast<DWORD>(v);
+    return true;
+}
+
+template <class OnObject, class OnReference>
+bool ValueReader::Children(OnObject onObject, OnReference onReference)
+{
+    for (;;) {
+        Token t = TakeValue();
+        switch (t.kind) {
+        case TokenKind::CloseBrace:
+            return true;
+        case TokenKind::OpenBrace: {
+            std::string_view name;
+            if (!ReadReference(&name) || !onReference(name))
+                return false;
+            break;
+        }
+        case TokenKind::Name: {
+            std::string_view name;
+            if (!OpenObject(&name) || !onObject(t.text, name))
+                return false;
+            break;
+        }
+        case TokenKind::End:
+            return Fail("'}' missing at the end of the text");
+        default:
+            return Fail("unexpected data in an object");
+        }
+    }
+}
+
+}  // namespace rm::xfile
