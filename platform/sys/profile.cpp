@@ -1,6 +1,7 @@
 #include "platform/sys/profile.h"
 
 #include "platform/sys/file_replace.h"
+#include "platform/sys/joined_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -114,7 +115,7 @@ std::string ProfileWithKey(std::string_view text, std::string_view section, std:
     } else if (slot != std::string::npos) {
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(slot), entry);
     } else {
-        lines.push_back("[" + std::string(section) + "]");
+        lines.push_back(JoinedText({"[", section, "]"}));
         lines.push_back(entry);
     }
     std::string result;
