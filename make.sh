@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libfontconfig-dev libgtest-dev
           libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation xvfb xauth
-          desktop-file-utils qt6-image-formats-plugins shared-mime-info libxml2-utils libosmesa6-dev)
+          desktop-file-utils qt6-image-formats-plugins shared-mime-info libxml2-utils libosmesa6-dev locales)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 install_missing() {
@@ -23,6 +23,22 @@ install_missing() {
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Makes the German locale (decimal comma) available if it is not; false when it cannot be made.
+COMMA_LOCALE=de_DE.UTF-8
+make_comma_locale() {
+  locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' && return 0
+  command -v locale-gen >/dev/null && [ -f /etc/locale.gen ] || return 1
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if grep -q "^# *$COMMA_LOCALE UTF-8" /etc/locale.gen; then
+    $sudo sed -i "s/^# *$COMMA_LOCALE UTF-8/$COMMA_LOCALE UTF-8/" /etc/locale.gen || return 1
+  elif ! grep -q "^$COMMA_LOCALE UTF-8" /etc/locale.gen; then
+    echo "$COMMA_LOCALE UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null || return 1
+  fi
+  $sudo locale-gen >/dev/null 2>&1 || return 1
+  locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'
 }
 
 configure_and_build() {  # dir, then cmake arguments
@@ -41,13 +57,20 @@ case "$cmd" in
     ;;
   test)
     install_missing
-    # The out-of-memory tests bound the address space, which the sanitizers' own reservations
-    # exceed: they run first in a plain build of the 3D library's tests.
-    cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release -DZTARN_BENCH=OFF >/dev/null
-    cmake --build build/plain -j "$JOBS" --target test_rm
+    # An optimised build of everything with warnings as errors: the optimiser finds warnings
+    # a debug build does not. The out-of-memory tests bound the address space, which the
+    # sanitizers' own reservations exceed: they run in this build.
+    configure_and_build build/plain -DCMAKE_BUILD_TYPE=Release -DZTARN_BENCH=OFF -DZTARN_WERROR=ON
     ctest --test-dir build/plain --output-on-failure -R OutOfMemory
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DZTARN_SANITIZE=ON
     ctest --test-dir build/asan --output-on-failure -j "$JOBS" "$@"
+    # Once more under a locale whose decimal separator is a comma.
+    if make_comma_locale; then
+      echo "Running the tests again under $COMMA_LOCALE"
+      LANG=$COMMA_LOCALE LC_ALL=$COMMA_LOCALE ctest --test-dir build/asan --output-on-failure -j "$JOBS" "$@"
+    else
+      echo "Locale $COMMA_LOCALE cannot be made here: the tests under a decimal comma are skipped"
+    fi
     ;;
   bench)
     install_missing

@@ -41,7 +41,7 @@ function(ztarn_test name)
   elseif(ARG_GUI)
     target_link_libraries(${name} PRIVATE ztarn_gui_test_main)
   else()
-    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ztarn_test_main)
   endif()
   target_compile_definitions(${name} PRIVATE
     ZTARN_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared"

@@ -8,9 +8,16 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+
+std::string FirstFrameLine(double epochSeconds)
+{
+    char seconds[48];
+    const auto end = std::to_chars(seconds, seconds + sizeof seconds, epochSeconds, std::chars_format::fixed, 6).ptr;
+    return "first frame " + std::string(seconds, end) + "\n";
+}
 
 namespace {
 
@@ -25,9 +32,7 @@ protected:
         if (watched == FView && event->type() == QEvent::Paint && Exposed() && FView->IRMDevice &&
             FView->IRMDevice->GetTrianglesDrawn() > 0) {
             const auto now = std::chrono::system_clock::now().time_since_epoch();
-            char line[64];
-            std::snprintf(line, sizeof line, "first frame %.6f\n", std::chrono::duration<double>(now).count());
-            OutputDebugString(line);
+            OutputDebugString(FirstFrameLine(std::chrono::duration<double>(now).count()));
             FView->removeEventFilter(this);
             deleteLater();
         }

@@ -22,6 +22,7 @@
 #include "scene/scene_text_writer.h"
 
 #include "rmkit/wraps.h"
+#include "platform/sys/joined_text.h"
 
 namespace {
 
@@ -30,12 +31,12 @@ std::string Quoted(const std::string& name) { return " \"" + name + "\";"; }
 // " a; b; c;;": a vector or colour, closed by its empty field.
 std::string Triple(float a, float b, float c)
 {
-    return " " + SceneRecordNumber(a) + "; " + SceneRecordNumber(b) + "; " + SceneRecordNumber(c) + ";;";
+    return JoinedText({" ", SceneRecordNumber(a), "; ", SceneRecordNumber(b), "; ", SceneRecordNumber(c), ";;"});
 }
 
-std::string Pair(float a, float b) { return " " + SceneRecordNumber(a) + "; " + SceneRecordNumber(b) + ";"; }
+std::string Pair(float a, float b) { return JoinedText({" ", SceneRecordNumber(a), "; ", SceneRecordNumber(b), ";"}); }
 
-std::string Single(float value) { return " " + SceneRecordNumber(value) + ";"; }
+std::string Single(float value) { return JoinedText({" ", SceneRecordNumber(value), ";"}); }
 
 }  // namespace
 
@@ -68,7 +69,7 @@ void TSceneTextWriter::WriteLight(IDirect3DRMLight* light, const std::string& fr
     Line("YF_Light " + SceneName(light) + " {");
     Line(Quoted(frameName));
     Line(Quoted(SceneName(enableFrame.Get())));
-    Line(" " + std::to_string(static_cast<int>(light->GetType())) + ";");
+    Line(JoinedText({" ", std::to_string(static_cast<int>(light->GetType())), ";"}));
     Line(Triple(light->GetConstantAttenuation(), light->GetLinearAttenuation(), light->GetQuadraticAttenuation()));
     Line(Triple(D3DRMColorGetRed(color), D3DRMColorGetGreen(color), D3DRMColorGetBlue(color)));
     Line(Single(light->GetPenumbra()));
@@ -91,7 +92,7 @@ void TSceneTextWriter::WriteWrap(const std::string& builderName, const TWrap& wr
 {
     Line("YF_Wrap " + builderName + " {");
     Line(Quoted(SceneName(wrap.IFrameRef)));
-    Line(" " + std::to_string(wrap.type) + ";");
+    Line(JoinedText({" ", std::to_string(wrap.type), ";"}));
     Line(Triple(wrap.ox, wrap.oy, wrap.oz));
     Line(Triple(wrap.dx, wrap.dy, wrap.dz));
     Line(Triple(wrap.ux, wrap.uy, wrap.uz));

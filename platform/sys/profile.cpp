@@ -1,6 +1,7 @@
 #include "platform/sys/profile.h"
 
 #include "platform/sys/file_replace.h"
+#include "platform/sys/joined_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -112,7 +113,7 @@ void SetEntry(std::vector<std::string>& lines, const TProfileEntry& entry)
     } else if (slot != std::string::npos) {
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(slot), std::move(line));
     } else {
-        lines.push_back("[" + entry.Section + "]");
+        lines.push_back(JoinedText({"[", entry.Section, "]"}));
         lines.push_back(std::move(line));
     }
 }

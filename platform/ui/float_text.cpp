@@ -2,13 +2,12 @@
 
 #include "platform/ui/exceptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 QChar DecimalSeparator = QLatin1Char('.');
 
@@ -22,12 +21,20 @@ QString NonFiniteText(double value)
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
-// Replaces the '.' that printf writes by the decimal separator.
-QString WithSeparator(const char* text)
+// Replaces the '.' of a locale-free number text by the decimal separator.
+QString WithSeparator(std::string_view text)
 {
-    QString result = QString::fromLatin1(text);
+    QString result = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     result.replace(QLatin1Char('.'), DecimalSeparator);
     return result;
+}
+
+// The value in the given notation; '.' as the point whatever the process locale says.
+std::string Formatted(double value, std::chars_format format, int precision)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    return {buffer, result.ptr};
 }
 
 }  // namespace
@@ -37,11 +44,13 @@ QString FloatToStr(double value)
     if (!std::isfinite(value)) return NonFiniteText(value);
     if (value == 0) return QStringLiteral("0");
     // Round to 15 significant digits first: the exponent is the rounded value's.
-    char scientific[32];
-    std::snprintf(scientific, sizeof scientific, "%.*e", kPrecision - 1, value);
-    const char* e = std::strchr(scientific, 'e');
-    const int exponent = std::atoi(e + 1);
-    const std::string mantissa(scientific, static_cast<std::size_t>(e - scientific));
+    const std::string scientific = Formatted(value, std::chars_format::scientific, kPrecision - 1);
+    const std::size_t e = scientific.find('e');
+    int exponent = 0;
+    const char* exponentText = scientific.data() + e + 1;
+    if (*exponentText == '+') ++exponentText;
+    std::from_chars(exponentText, scientific.data() + scientific.size(), exponent);
+    const std::string mantissa = scientific.substr(0, e);
     std::string digits;  // the significant digits without sign and point
     for (char c : mantissa)
         if (c >= '0' && c <= '9') digits += c;
@@ -49,8 +58,8 @@ QString FloatToStr(double value)
     std::string text = value < 0 ? "-" : "";
     if (exponent >= kPrecision || exponent < -5) {
         text += digits.substr(0, 1);
-        if (digits.size() > 1) text += "." + digits.substr(1);
-        text += "E" + std::to_string(exponent);
+        if (digits.size() > 1) text.append(".").append(digits, 1);
+        text.append("E").append(std::to_string(exponent));
     } else if (exponent < 0) {
         text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     } else {
@@ -61,16 +70,14 @@ QString FloatToStr(double value)
             text += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
         }
     }
-    return WithSeparator(text.c_str());
+    return WithSeparator(text);
 }
 
 QString FloatToStrFixed(double value, int digits)
 {
     if (!std::isfinite(value)) return NonFiniteText(value);
     if (std::fabs(value) >= 1e15) return FloatToStr(value);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", digits < 0 ? 0 : (digits > 18 ? 18 : digits), value);
-    return WithSeparator(text);
+    return WithSeparator(Formatted(value, std::chars_format::fixed, std::clamp(digits, 0, 18)));
 }
 
 double StrToFloat(const QString& text)

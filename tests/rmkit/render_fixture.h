@@ -111,7 +111,7 @@ protected:
                     region.Pixels.push_back({x, y});
                     region.MinX = std::min(region.MinX, x), region.MaxX = std::max(region.MaxX, x);
                     region.MinY = std::min(region.MinY, y), region.MaxY = std::max(region.MaxY, y);
-                    for (const auto [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}})
+                    for (const auto& [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}})
                         if (nx >= 0 && ny >= 0 && nx < w && ny < h && label[ny * w + nx] < 0 &&
                             PixelOf(v, nx, ny) == colour) {
                             label[ny * w + nx] = static_cast<int>(regions.size());

@@ -1,9 +1,11 @@
 // The scene writer: its number format, the text it writes for meshes, frames, lights and
 // wraps, what the scene reader gives back from it, and its failures.
+#include "scene/scene_fields.h"
 #include "scene/scene_numbers.h"
 #include "scene/scene_reader.h"
 #include "scene/scene_writer.h"
 #include "scene_test_support.h"
+#include "tests/support/comma_locale.h"
 
 #include "rmkit/wraps.h"
 
@@ -60,6 +62,19 @@ TEST(SceneNumbers, SixSignificantDigitsAlwaysWithAPoint)
         EXPECT_EQ(SceneNumber(c.Value), c.Scene) << c.Value;
         EXPECT_EQ(SceneRecordNumber(c.Value), c.Record) << c.Value;
     }
+}
+
+// Under a locale with a decimal comma the numbers are written and read with a point all the same.
+TEST(SceneNumbers, APointUnderACommaLocale)
+{
+    const TCommaDecimalLocale comma;
+    if (!comma.Made()) GTEST_SKIP() << TCommaDecimalLocale::SkipMessage();
+    EXPECT_EQ(SceneNumber(0.5f), "0.500000");
+    EXPECT_EQ(SceneNumber(-7.37101e-09f), "-7.37101e-09");
+    EXPECT_EQ(SceneRecordNumber(-0.05f), "-0.050000");
+    EXPECT_EQ(SceneFloat("0.5"), 0.5f);
+    EXPECT_EQ(SceneFloat("-7.37e-09"), -7.37e-09f);
+    EXPECT_EQ(SceneFloat("2,5"), 2.0f) << "a comma ends the number as under \"C\"";
 }
 
 // A small scene to save: frames, builders, a light and a wrap, and a file to save it to.

@@ -4,6 +4,7 @@
 #include "platform/rm/images/texture_file.h"
 #include "platform/rm/xfile/value_reader.h"
 #include "platform/sys/guid.h"
+#include "platform/sys/joined_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,7 @@ bool WellFormedGuid(std::string_view text)
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
-    return StringToGuid("{" + std::string(text) + "}").has_value();
+    return StringToGuid(JoinedText({"{", text, "}"})).has_value();
 }
 
 // A material as faces use it: diffuse colour on the face, the rest in the material object.

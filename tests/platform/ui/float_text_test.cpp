@@ -1,6 +1,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/float_text.h"
 #include "platform/ui/name_values.h"
+#include "tests/support/comma_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,26 @@ TEST(FloatText, TextToValueOrTheConversionError)
     DecimalSeparator = QLatin1Char(',');
     EXPECT_DOUBLE_EQ(StrToFloat("1,5"), 1.5);
     EXPECT_EQ(FloatToStrFixed(1.5, 2), "1,50");
+    DecimalSeparator = QLatin1Char('.');
+}
+
+// The process locale (a German one writes "0,5" in C's printf) never reaches the texts: only
+// DecimalSeparator decides the separator.
+TEST(FloatText, TextsFollowTheDecimalSeparatorNotTheProcessLocale)
+{
+    const TCommaDecimalLocale comma;
+    if (!comma.Made()) GTEST_SKIP() << TCommaDecimalLocale::SkipMessage();
+    EXPECT_EQ(FloatToStrFixed(0.1f, 2), "0.10");
+    EXPECT_EQ(FloatToStrFixed(100, 2), "100.00");
+    EXPECT_EQ(FloatToStr(0.1f), "0.100000001490116");
+    EXPECT_EQ(FloatToStr(-2.5e-6), "-2.5E-6");
+    EXPECT_EQ(FloatToStr(2e20), "2E20");
+    EXPECT_DOUBLE_EQ(StrToFloat("0.50"), 0.5);
+
+    DecimalSeparator = QLatin1Char(',');
+    EXPECT_EQ(FloatToStrFixed(1.5, 2), "1,50");
+    EXPECT_EQ(FloatToStr(0.25), "0,25");
+    EXPECT_DOUBLE_EQ(StrToFloat("1,5"), 1.5);
     DecimalSeparator = QLatin1Char('.');
 }
 

@@ -1,0 +1,13 @@
+// Entry for test executables without a GUI: the locale the environment names is applied first,
+// as the program's start-up does, so that a run under LANG=de_DE.UTF-8 tests what a German user
+// runs. Then GoogleTest.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_ALL, "");
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
