@@ -1,12 +1,14 @@
 cmake_minimum_required(VERSION 3.25)
-# Installs the build in BUILD_DIR under PREFIX and checks that what a desktop needs is there.
+# Installs the build in BUILD_DIR under PREFIX and checks that what a desktop needs is there,
+# and the licence of the font the program carries.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(path bin/ztarn share/applications/ztarn.desktop share/icons/hicolor/scalable/apps/ztarn.svg)
+foreach(path bin/ztarn share/applications/ztarn.desktop share/icons/hicolor/scalable/apps/ztarn.svg
+             share/doc/ztarn/LiberationSans-LICENSE.txt)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "not installed: ${path}")
   endif()
@@ -19,3 +21,8 @@ foreach(line [[Exec=ztarn]] [[Icon=ztarn]] [[Categories=Game\;LogicGame\;]])
     message(FATAL_ERROR "the desktop entry lacks ${line}")
   endif()
 endforeach()
+file(READ "${PREFIX}/share/doc/ztarn/LiberationSans-LICENSE.txt" licence)
+string(FIND "${licence}" "SIL Open Font License" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the installed font licence is not the SIL Open Font License")
+endif()
