@@ -148,8 +148,9 @@ void TCubeForm::KeepControlsWhole()
     // bottom row and the column of turn buttons down to its last one (the views beside it take
     // that height and the width left of it).
     constexpr int kCaptionRoom = 4;
-    int statusWidth = 0;
-    for (int i = 0; i < StatBar->PanelCount(); ++i) statusWidth += StatBar->Panel(i).Width;
+    // The bar shows its panels here (not its simple text): the last one starts where the others end.
+    const int lastPanel = StatBar->PanelCount() - 1;
+    const int statusWidth = StatBar->PanelRect(lastPanel).x() + StatBar->Panel(lastPanel).Width;
     const QMargins rowEdge = paBot->contentsMargins();
     const QMargins captionEdge = paStartNew->contentsMargins();
     const int captionWidth = QFontMetrics(paStartNew->font()).horizontalAdvance(paStartNew->Caption());

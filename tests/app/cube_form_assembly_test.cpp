@@ -242,6 +242,7 @@ TEST_F(FormAssembly, AtItsSmallestSizeEveryControlStaysWhole)
         EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()));
         EXPECT_TRUE(f.rect().contains(QRect(control->mapTo(&f, QPoint(0, 0)), control->size())));
     }
+    f.StatBar->SetSimplePanel(false);  // the panels, as during play
     for (int i = 0; i < f.StatBar->PanelCount(); ++i) {
         EXPECT_TRUE(f.StatBar->rect().contains(f.StatBar->PanelRect(i))) << "status panel " << i;
         EXPECT_GE(f.StatBar->PanelRect(i).width(), f.StatBar->Panel(i).Width) << "status panel " << i;

@@ -162,7 +162,7 @@ TEST_F(ModalForms, AfterAPressOnTheCubeOneKeyClosesTheDialogAKeyOpened)
         {Qt::Key_F1, Qt::NoModifier, SplashForm, Qt::Key_Space, Qt::NoModifier, "F1, Space"},
         {Qt::Key_F1, Qt::NoModifier, SplashForm, Qt::Key_7, Qt::KeypadModifier, "F1, keypad 7"},
         // A keypad key typed with its lock key: Num Lock goes down first and closes the box.
-        {Qt::Key_F1, Qt::NoModifier, SplashForm, Qt::Key_NumLock, Qt::NoModifier, "F1, Num Lock with keypad 7"},
+        {Qt::Key_F1, Qt::NoModifier, SplashForm, Qt::Key_NumLock, Qt::NoModifier, "F1, Num Lock with keypad 8"},
     };
     Form->show();
     Form->activateWindow();
@@ -196,11 +196,11 @@ TEST_F(ModalForms, AfterAPressOnTheCubeOneKeyClosesTheDialogAKeyOpened)
         QCoreApplication::processEvents();
         EXPECT_EQ(shown, 1);
         EXPECT_FALSE(c.Dialog->isVisible());
-        // Still held, the closing key repeats into the game's window, and the rest of its
-        // stroke (keypad 7 after Num Lock) follows before it is released.
+        // Still held, the closing key repeats into the game's window, and another key goes
+        // down before it is released (as keypad 8 does after Num Lock when typed with it).
         QKeyEvent repeat(QEvent::KeyPress, c.CloseKey, c.CloseModifiers, QString(), true);
         QCoreApplication::sendEvent(Form->D3dView, &repeat);
-        QKeyEvent keypad(QEvent::KeyPress, Qt::Key_7, Qt::KeypadModifier);
+        QKeyEvent keypad(QEvent::KeyPress, Qt::Key_8, Qt::KeypadModifier);
         QCoreApplication::sendEvent(Form->D3dView, &keypad);
         QKeyEvent up(QEvent::KeyRelease, c.CloseKey, c.CloseModifiers);
         QCoreApplication::sendEvent(Form->D3dView, &up);
