@@ -22,6 +22,10 @@ bool RegisterFormFont()
     if (tried || !qGuiApp) return registered;
     tried = true;
     InitFormFontResource();
+    // The system's fonts are read in first (the first text would read them anyway): faces
+    // registered afterwards take the place of the system's faces of the same family and style,
+    // such as an older Liberation Sans; registered before, the system's could win.
+    QFontDatabase::families();
     registered = true;
     for (const char* face : kFaces) {
         // Stored uncompressed: Qt reads the font where the program carries it, without a copy.
