@@ -153,6 +153,8 @@ protected:
 
 private:
     void CreateControls();                    // cube_form_layout.cpp
+    // The form's smallest size: every control whole (cube_form_layout.cpp).
+    void KeepControlsWhole();
     void DrawButtonPictures();                // at the form's pixel ratio; cube_form_layout.cpp
     void Build3D(const char* sceneResource);  // the 3D steps of the constructor
     bool LoadScene(const char* sceneResource);

@@ -9,7 +9,10 @@
 #include "platform/ui/speed_button.h"
 #include "platform/ui/status_bar.h"
 
+#include <QFontMetrics>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,8 +31,11 @@ TSpeedButton* MakeButton(QWidget* parent, const char* name, int left, int top, c
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, top, 25, 25);
     button->SetHint(hint);
-    // A picture alone says nothing to a screen reader: the hint names the button.
-    if (!hint.isEmpty()) button->setAccessibleName(hint);
+    // A picture alone says nothing to a screen reader: the hint names and describes the button.
+    if (!hint.isEmpty()) {
+        button->setAccessibleName(hint);
+        button->setAccessibleDescription(hint);
+    }
     return button;
 }
 
@@ -91,10 +97,13 @@ void TCubeForm::CreateControls()
     sbPause->SetDown(true);
     sbAbout = MakeButton(paSetup, "sbAbout", 72, 4, QString());
     sbAbout->SetCaption(QStringLiteral("?"));
+    // It has no hint; a screen reader says what the "?" opens.
+    sbAbout->setAccessibleDescription(QStringLiteral("About"));
     connect(sbAbout, &TSpeedButton::Click, this, &TCubeForm::sbAboutClick);
 
     paStartNew = MakePanel(paBot, "paStartNew", TAlign::alClient, 0, 35);
     paStartNew->SetCaption(QStringLiteral("Start New Game"));
+    paStartNew->SetActsAsButton(true);
     paStartNew->setFont(MakeFont(QStringLiteral("MS Sans Serif"), -16, true, true));
     QPalette aqua = paStartNew->palette();
     aqua.setColor(QPalette::Active, QPalette::WindowText, QColor(0, 255, 255));
@@ -123,10 +132,32 @@ void TCubeForm::CreateControls()
     }
 
     DrawButtonPictures();
+    KeepControlsWhole();
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(1000);
     connect(Timer, &QTimer::timeout, this, [this] { TimerTick(Timer); });
     Timer->start();
+}
+
+void TCubeForm::KeepControlsWhole()
+{
+    // Side by side: the status bar's panels; the two button panels and "Start New Game" in its
+    // own font with a little room on either side. One above the other: the status bar, the
+    // bottom row and the column of turn buttons down to its last one (the views beside it take
+    // that height and the width left of it).
+    constexpr int kCaptionRoom = 4;
+    // The bar shows its panels here (not its simple text): the last one starts where the others end.
+    const int lastPanel = StatBar->PanelCount() - 1;
+    const int statusWidth = StatBar->PanelRect(lastPanel).x() + StatBar->Panel(lastPanel).Width;
+    const QMargins rowEdge = paBot->contentsMargins();
+    const QMargins captionEdge = paStartNew->contentsMargins();
+    const int captionWidth = QFontMetrics(paStartNew->font()).horizontalAdvance(paStartNew->Caption());
+    const int rowWidth = rowEdge.left() + paPlay->width() + paSetup->width() + captionEdge.left() + kCaptionRoom +
+                         captionWidth + kCaptionRoom + captionEdge.right() + rowEdge.right();
+    int columnHeight = 0;
+    for (int turn = 1; turn <= 9; ++turn) columnHeight = std::max(columnHeight, TurnButton(turn)->geometry().bottom() + 1);
+    columnHeight += paRight->contentsMargins().bottom();
+    setMinimumSize(std::max(statusWidth, rowWidth), StatBar->height() + paBot->height() + columnHeight);
 }

@@ -80,4 +80,10 @@ void TSplashForm::CloseForm(QObject*)
     if (Status->text().isEmpty()) Close();
 }
 
-void TSplashForm::FormKeyDown(QObject* Sender, int&, TShiftState) { CloseForm(Sender); }
+void TSplashForm::FormKeyDown(QObject* Sender, int& Key, TShiftState)
+{
+    if (!Status->text().isEmpty()) return;
+    // The key only closes the About box; it goes no further.
+    CloseForm(Sender);
+    Key = 0;
+}

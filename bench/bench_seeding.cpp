@@ -26,8 +26,10 @@ QApplication& App()
     static int argc = 1;
     static char name[] = "ztarn_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: an application destroyed among the static objects at exit would find
+    // Qt's own statics gone (its font cache, once the forms registered their font).
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // The largest distance of a cubie coordinate from the grid {-2, 0, 2}: the rounding error that

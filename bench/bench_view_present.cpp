@@ -27,7 +27,10 @@ void EnsureApplication()
     static int argc = 1;
     static char name[] = "ztarn_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: an application destroyed among the static objects at exit would find
+    // Qt's own statics gone (its font cache, once the forms registered their font).
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
 }
 
 void BM_ViewPresent(benchmark::State& state)

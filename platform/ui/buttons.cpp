@@ -14,8 +14,9 @@ TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent)
 
 TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent)
 {
-    // The group is kept here, so that code can leave a whole group unchecked.
-    setAutoExclusive(false);
+    // The buttons beside it form its group (Qt's auto-exclusive group): a check moves within it,
+    // the arrow keys move the check, and the accessibility interface reports radio buttons.
+    setAutoExclusive(true);
     connect(this, &QRadioButton::toggled, this, &TRadioButton::Toggled);
 }
 
@@ -24,9 +25,23 @@ void TRadioButton::nextCheckState()
     if (!isChecked()) setChecked(true);
 }
 
+void TRadioButton::SetChecked(bool checked)
+{
+    if (checked || !isChecked()) {
+        setChecked(checked);
+        return;
+    }
+    // An auto-exclusive group keeps its checked button; code may leave the group unchecked.
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
+}
+
 void TRadioButton::Toggled(bool checked)
 {
     if (!checked) return;
+    // The others go unchecked before the click is reported, so that its handler reads the
+    // group's new state.
     if (QWidget* group = parentWidget())
         for (auto* sibling : group->findChildren<TRadioButton*>(Qt::FindDirectChildrenOnly))
             if (sibling != this) sibling->setChecked(false);

@@ -4,7 +4,8 @@
 // box reports a click whenever its state changes, also when code sets it; a radio button
 // reports one whenever it becomes checked, by the user or by code, and then unchecks the radio
 // buttons beside it (the same parent), which report nothing. Code may uncheck every radio
-// button of a group; the user can only check one.
+// button of a group; the user can only check one, with the mouse or with the arrow keys, which
+// move the check and the focus to the next button of the group.
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -49,13 +50,13 @@ public:
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
     bool Checked() const { return isChecked(); }
-    void SetChecked(bool checked) { setChecked(checked); }
+    void SetChecked(bool checked);
 
 signals:
     void Click(QObject* Sender);
 
 protected:
-    // A click checks the button; it never unchecks it.
+    // A click checks the button; it never unchecks it (also when it stands alone).
     void nextCheckState() override;
 
 private:

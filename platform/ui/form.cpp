@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include <utility>
+
 namespace {
 constexpr int kFrameBorder = 4;     // pixels on each side of a sizeable window
 constexpr int kCaptionHeight = 19;  // pixels of the caption bar
@@ -68,6 +70,8 @@ bool TForm::ShowAndPaintNow(int timeoutMs)
 int TForm::ShowModal()
 {
     FModalResult = mrNone;
+    FModalKey = 0;
+    FClosingKey = 0;
     // The window that was active gets the activation back when the showing ends.
     const QPointer<QWidget> previous = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
@@ -81,6 +85,7 @@ int TForm::ShowModal()
     FModalLoop = &loop;
     if (FModalResult == mrNone) loop.exec(QEventLoop::DialogExec);
     FModalLoop = nullptr;
+    FClosingKey = std::exchange(FModalKey, 0);
     hide();
     setWindowModality(Qt::NonModal);
     if (previous && previous != this && previous->isVisible()) previous->activateWindow();
@@ -158,10 +163,31 @@ void TForm::keyPressEvent(QKeyEvent* event)
 
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease) FLastPreviewed = nullptr;  // the next press is a new one
-    if (!KeyPreview || event->type() != QEvent::KeyPress) return false;
+    if (event->type() == QEvent::KeyRelease) {
+        FLastPreviewed = nullptr;  // the next press is a new one
+        const auto* release = static_cast<QKeyEvent*>(event);
+        if (!release->isAutoRepeat()) {
+            for (int* key : {&FHeldKey, &FModalKey, &FClosingKey})
+                if (*key == release->key()) *key = 0;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* press = static_cast<QKeyEvent*>(event);
+    if (FClosingKey != 0) {
+        // Pressed again: its release went unseen.
+        if (press->key() == FClosingKey && !press->isAutoRepeat())
+            FClosingKey = 0;
+        else
+            return true;
+    }
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target || target->window() != this) return false;
+    if (FModalLoop && !press->isAutoRepeat()) FModalKey = press->key();
+    if (!KeyPreview) return false;
+    // The key that closed a dialog, still held, repeats here: it only closed the dialog.
+    if (press->isAutoRepeat() && press->key() != FHeldKey) return true;
+    if (!press->isAutoRepeat()) FHeldKey = press->key();
     // A key event unhandled by a control travels up to its parents; preview it only once,
     // where it is first delivered.
     const bool propagated = event == FLastPreviewed && FLastPreviewReceiver &&
@@ -169,5 +195,14 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
     if (propagated) return false;
     FLastPreviewed = event;
     FLastPreviewReceiver = target;
-    return DispatchKeyDown(this, static_cast<QKeyEvent*>(event));
+    const QPointer<TForm> alive(this);
+    const bool swallowed = DispatchKeyDown(this, static_cast<QKeyEvent*>(event));
+    // The handler may have run a modal loop (a dialog opened by the key), whose own key
+    // releases cleared the record; the key goes on to the control and then up to its parents,
+    // where it must still be known as previewed.
+    if (alive) {
+        FLastPreviewed = event;
+        FLastPreviewReceiver = target;
+    }
+    return swallowed;
 }

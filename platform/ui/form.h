@@ -34,7 +34,11 @@ public:
     void SetBorderNone();
 
     // With key preview on, OnKeyDown sees every key pressed in the form before its controls.
-    // A handler that sets Key to 0 swallows the key.
+    // A handler that sets Key to 0 swallows the key. A key held down since it was pressed in
+    // another window (one that closed meanwhile) is not the form's: its repeats are swallowed.
+    // When a key pressed in a modal form ends its showing, keys pressed anywhere until that key
+    // is released belong to the same stroke and go nowhere (a keypad key typed with its lock
+    // key closes the form and does nothing else).
     bool KeyPreview = false;
     std::function<void(QObject* Sender, int& Key, TShiftState Shift)> OnKeyDown;
     // Raised each time the form becomes the active window (also again after another window
@@ -80,4 +84,8 @@ private:
     QEventLoop* FModalLoop = nullptr;
     const QEvent* FLastPreviewed = nullptr;  // identity only, never dereferenced
     QPointer<QWidget> FLastPreviewReceiver;
+    int FHeldKey = 0;   // the Qt key of the last press previewed, until it is released
+    int FModalKey = 0;  // the Qt key last pressed in the form while it is modal, until released
+    // The Qt key that ended a modal showing, while it is still down; shared by every form.
+    static inline int FClosingKey = 0;
 };

@@ -9,7 +9,9 @@
 #include <QListWidget>
 #include <QStringList>
 
-// A drop-down list that takes no typed text.
+// A drop-down list that takes no typed text. The mouse wheel changes its choice only while it
+// has the focus (a wheel turned over it scrolls past it otherwise); a wheel turn does not give
+// it the focus.
 class TComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -31,10 +33,14 @@ public:
 
 signals:
     void Click(QObject* Sender);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 // A list box with single selection. Without a name of its own it is named, for the
-// accessibility interface, by the caption of the label that has it as buddy.
+// accessibility interface, by the caption of the label that has it as buddy. With the focus and
+// no item to mark (empty, or none selected) it shows the focus around its area.
 class TListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -65,6 +71,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool FSettingByCode = false;

@@ -1,6 +1,8 @@
 #include "platform/ui/page_control.h"
 
+#include <QKeySequence>
 #include <QProxyStyle>
+#include <QShortcut>
 #include <QTabBar>
 
 namespace {
@@ -36,6 +38,28 @@ TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent)
     auto* style = new TNarrowTabStyle;
     style->setParent(tabBar());
     tabBar()->setStyle(style);
+    // As shortcuts the page keys come before the focused control's own key handling, which
+    // (in a list box or a combo box) would keep them from the tab widget.
+    const struct {
+        QKeyCombination Keys;
+        int Step;
+    } pageKeys[] = {{Qt::CTRL | Qt::Key_Tab, 1}, {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1}};
+    for (const auto& key : pageKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(key.Keys), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = key.Step] { SelectNextPage(step); });
+    }
+}
+
+void TPageControl::SelectNextPage(int step)
+{
+    const int pages = count();
+    for (int page = currentIndex(), pass = 0; pass < pages; ++pass) {
+        page = (page + step + pages) % pages;
+        if (isTabEnabled(page)) {
+            setCurrentIndex(page);
+            return;
+        }
+    }
 }
 
 TTabSheet* TPageControl::Pages(int index) const { return qobject_cast<TTabSheet*>(widget(index)); }

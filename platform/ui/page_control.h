@@ -1,6 +1,7 @@
 #pragma once
 // The class library's page control over Qt's tab widget: tab sheets in order, each a page with
-// a caption on its tab, and the page in front.
+// a caption on its tab, and the page in front. Ctrl+Tab and Ctrl+Shift+Tab bring the next and
+// the previous page to the front from whichever of its controls has the focus.
 
 #include <QTabWidget>
 
@@ -26,4 +27,7 @@ public:
     TTabSheet* Pages(int index) const;
     TTabSheet* ActivePage() const;
     void SetActivePage(TTabSheet* sheet) { setCurrentWidget(sheet); }
+    // Brings the next enabled page (step 1) or the previous one (step -1) to the front, round
+    // the end.
+    void SelectNextPage(int step);
 };

@@ -1,9 +1,20 @@
 #include "platform/ui/panel.h"
 
+#include "platform/ui/panel_accessible.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
-TPanel::TPanel(QWidget* parent) : QWidget(parent) { UpdateMargins(); }
+TPanel::TPanel(QWidget* parent) : QWidget(parent)
+{
+    InstallPanelAccessibility();
+    UpdateMargins();
+}
+
+void TPanel::PerformClick()
+{
+    if (isEnabled()) emit Click(this);
+}
 
 void TPanel::UpdateMargins()
 {

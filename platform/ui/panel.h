@@ -1,6 +1,8 @@
 #pragma once
 // A panel: a plain area with outer and inner bevels and a caption painted in its middle.
-// Its caption is its accessible name.
+// Its caption is its accessible name. A panel that acts as a button (its caption says what a
+// click does) is a push button to the accessibility interface, whose press action clicks it; like
+// every panel it never takes the keyboard focus.
 
 #include "platform/ui/bevel.h"
 #include "platform/ui/key_codes.h"
@@ -22,6 +24,11 @@ public:
     void SetAlignment(Qt::Alignment alignment);
     // Paints the background in the palette's window colour (else the parent shows through).
     void SetColor(const QColor& color);
+    bool ActsAsButton() const { return FActsAsButton; }
+    void SetActsAsButton(bool button) { FActsAsButton = button; }
+    // A click as the mouse makes it, for the accessibility interface's press action; nothing
+    // while the panel is disabled.
+    void PerformClick();
 
 signals:
     void Click(QObject* Sender);
@@ -41,4 +48,5 @@ private:
     TBevelCut FBevelInner = TBevelCut::bvNone;
     Qt::Alignment FAlignment = Qt::AlignCenter;
     bool FPressed = false;
+    bool FActsAsButton = false;
 };

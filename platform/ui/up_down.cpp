@@ -1,5 +1,6 @@
 #include "platform/ui/up_down.h"
 
+#include <QFocusFrame>
 #include <QKeyEvent>
 #include <QToolButton>
 
@@ -28,6 +29,8 @@ TUpDown::TUpDown(QWidget* parent) : QWidget(parent)
     connect(FDown, &QToolButton::clicked, this, [this] { Press(TUDBtnType::btPrev); });
     resize(17, 25);
 }
+
+TUpDown::~TUpDown() { delete FFocusFrame; }
 
 void TUpDown::SetRange(int min, int max)
 {
@@ -59,4 +62,17 @@ void TUpDown::resizeEvent(QResizeEvent* event)
     FUp->setGeometry(0, 0, width(), half);
     FDown->setGeometry(0, half, width(), height() - half);
     QWidget::resizeEvent(event);
+}
+
+void TUpDown::focusInEvent(QFocusEvent* event)
+{
+    if (!FFocusFrame) FFocusFrame = new QFocusFrame(this);
+    FFocusFrame->setWidget(this);
+    QWidget::focusInEvent(event);
+}
+
+void TUpDown::focusOutEvent(QFocusEvent* event)
+{
+    if (FFocusFrame) FFocusFrame->setWidget(nullptr);
+    QWidget::focusOutEvent(event);
 }

@@ -213,11 +213,45 @@ TEST_F(FormAssembly, ShrinkingTheFormNarrowsTheLeftPortAndWideningDoesNot)
     TCubeForm& f = *Form;
     f.show();
     f.SplitterMouseUp(f.Splitter, Qt::LeftButton, {}, 10000, 0);  // left port as wide as allowed
-    f.resize(200, f.height());
-    EXPECT_EQ(f.D3dView->width(), 200 - 33);
-    EXPECT_EQ(f.LeftPort->width(), 200 - 33 - 6);
+    const int narrow = f.minimumWidth();
+    ASSERT_LT(narrow, f.width());
+    f.resize(narrow, f.height());
+    EXPECT_EQ(f.D3dView->width(), narrow - 33);
+    EXPECT_EQ(f.LeftPort->width(), narrow - 33 - 6);
     f.resize(600, f.height());
-    EXPECT_EQ(f.LeftPort->width(), 200 - 33 - 6);
+    EXPECT_EQ(f.LeftPort->width(), narrow - 33 - 6);
+}
+
+// Made as small as it goes, the form keeps every control whole: each lies inside its parent and
+// the form, the status bar's panels inside the bar, "Start New Game" fits its panel in its font,
+// and both views are still there.
+TEST_F(FormAssembly, AtItsSmallestSizeEveryControlStaysWhole)
+{
+    TCubeForm& f = *Form;
+    f.show();
+    const QSize designed = f.size();
+    EXPECT_LE(f.minimumWidth(), designed.width());
+    EXPECT_LE(f.minimumHeight(), designed.height());
+    f.resize(40, 40);
+    EXPECT_EQ(f.size(), f.minimumSize()) << "the form is no smaller than its minimum";
+    ASSERT_GT(f.minimumWidth(), 40);
+    for (QWidget* control : f.findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&f) || control->isWindow()) continue;
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_FALSE(control->rect().isEmpty());
+        EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()));
+        EXPECT_TRUE(f.rect().contains(QRect(control->mapTo(&f, QPoint(0, 0)), control->size())));
+    }
+    f.StatBar->SetSimplePanel(false);  // the panels, as during play
+    for (int i = 0; i < f.StatBar->PanelCount(); ++i) {
+        EXPECT_TRUE(f.StatBar->rect().contains(f.StatBar->PanelRect(i))) << "status panel " << i;
+        EXPECT_GE(f.StatBar->PanelRect(i).width(), f.StatBar->Panel(i).Width) << "status panel " << i;
+    }
+    const QFontMetrics big(f.paStartNew->font());
+    EXPECT_LE(big.horizontalAdvance(f.paStartNew->Caption()), f.paStartNew->contentsRect().width() - 2);
+    EXPECT_GE(f.RightPort->width(), 100) << "the right view";
+    EXPECT_GE(f.LeftPort->width(), 100) << "the left view";
+    EXPECT_EQ(f.sb1->geometry().bottom(), f.paRight->contentsRect().bottom()) << "the last turn button just fits";
 }
 
 TEST_F(FormAssembly, DestroyingTheFormRemovesItsIdleHandler)

@@ -2,12 +2,15 @@
 #include "game_form_fixture.h"
 
 #include "app/splash_form.h"
+#include "d3dvcs/vport.h"
 #include "platform/ui/label.h"
 #include "platform/ui/speed_button.h"
 #include "setup/setup_form.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -138,6 +141,73 @@ TEST_F(ModalForms, F1ShowsTheAboutBoxAndCtrlSOrCtrlF4TheOptionsDialog)
     EXPECT_TRUE(OpensModally(SetupForm, Qt::Key_F4, Qt::ControlModifier));
     EXPECT_FALSE(OpensModally(SetupForm, Qt::Key_F4, Qt::NoModifier));
     EXPECT_FALSE(OpensModally(SetupForm, Qt::Key_S, Qt::ShiftModifier));
+}
+
+// Keys after a press on the cube, which gives the view the focus: a key the view passes on goes
+// up to the form, and a person releases it only once the dialog it opened is up. One key then
+// closes the dialog, which stays closed; the key that closes the About box only closes it.
+TEST_F(ModalForms, AfterAPressOnTheCubeOneKeyClosesTheDialogAKeyOpened)
+{
+    struct Case {
+        Qt::Key OpenKey;
+        Qt::KeyboardModifiers Modifiers;
+        TForm* Dialog;
+        Qt::Key CloseKey;
+        Qt::KeyboardModifiers CloseModifiers;
+        const char* What;
+    };
+    const Case cases[] = {
+        {Qt::Key_S, Qt::ControlModifier, SetupForm, Qt::Key_Escape, Qt::NoModifier, "Ctrl+S, Esc"},
+        {Qt::Key_F4, Qt::ControlModifier, SetupForm, Qt::Key_Escape, Qt::NoModifier, "Ctrl+F4, Esc"},
+        {Qt::Key_F1, Qt::NoModifier, SplashForm, Qt::Key_Space, Qt::NoModifier, "F1, Space"},
+        {Qt::Key_F1, Qt::NoModifier, SplashForm, Qt::Key_7, Qt::KeypadModifier, "F1, keypad 7"},
+        // A keypad key typed with its lock key: Num Lock goes down first and closes the box.
+        {Qt::Key_F1, Qt::NoModifier, SplashForm, Qt::Key_NumLock, Qt::NoModifier, "F1, Num Lock with keypad 8"},
+    };
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    StartPlay();
+    // A click on the middle of the right view (a sticker of the cube) puts the focus there.
+    QTest::mouseClick(Form->RightPort, Qt::LeftButton, Qt::NoModifier, Form->RightPort->rect().center());
+    ASSERT_TRUE(Form->D3dView->hasFocus());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const TCubiePlaces before = CubiePlaces(*Form);
+        int shown = 0;
+        bool handled = false;
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (!c.Dialog->Modal()) {
+                handled = false;
+                return;
+            }
+            if (handled || shown > 3) return;
+            handled = true;
+            ++shown;
+            QKeyEvent release(QEvent::KeyRelease, c.OpenKey, c.Modifiers);
+            QCoreApplication::sendEvent(c.Dialog, &release);
+            QTest::keyPress(c.Dialog, c.CloseKey, c.CloseModifiers);
+        });
+        closer.start();
+        QKeyEvent press(QEvent::KeyPress, c.OpenKey, c.Modifiers);
+        QCoreApplication::sendEvent(Form->D3dView, &press);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown, 1);
+        EXPECT_FALSE(c.Dialog->isVisible());
+        // Still held, the closing key repeats into the game's window, and another key goes
+        // down before it is released (as keypad 8 does after Num Lock when typed with it).
+        QKeyEvent repeat(QEvent::KeyPress, c.CloseKey, c.CloseModifiers, QString(), true);
+        QCoreApplication::sendEvent(Form->D3dView, &repeat);
+        QKeyEvent keypad(QEvent::KeyPress, Qt::Key_8, Qt::KeypadModifier);
+        QCoreApplication::sendEvent(Form->D3dView, &keypad);
+        QKeyEvent up(QEvent::KeyRelease, c.CloseKey, c.CloseModifiers);
+        QCoreApplication::sendEvent(Form->D3dView, &up);
+        EXPECT_TRUE(Form->Moves.empty()) << "the closing key reached the game";
+        ExpectSamePlaces(before, CubiePlaces(*Form));
+        Form->D3dView->setFocus();
+    }
 }
 
 TEST_F(ModalForms, DuringSeedingF1AndCtrlSOpenNothing)

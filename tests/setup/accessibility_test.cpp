@@ -29,4 +29,14 @@ TEST_F(SetupFormTest, EveryControlOfTheFourPagesHasANameOrAValue)
     EXPECT_GE(controls, 60) << "the pages' controls were reached";
 }
 
+TEST_F(SetupFormTest, RadioButtonsReadAsRadioButtons)
+{
+    Open();
+    for (TRadioButton* radio : {Form->rbMono, Form->rbRGB, Form->rbPerspective, Form->rbOrthographic}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(radio);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->role(), QAccessible::RadioButton) << radio->objectName().toStdString();
+    }
+}
+
 }  // namespace

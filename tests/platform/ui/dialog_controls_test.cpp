@@ -5,11 +5,16 @@
 #include "platform/ui/page_control.h"
 #include "platform/ui/up_down.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
+
+#include <initializer_list>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +45,43 @@ TEST(PageControl, ShownTabsAreNarrowerThanPlainOnes)
     EXPECT_LT(pages.tabBar()->tabRect(0).width(), plain.tabBar()->tabRect(0).width());
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab turn the pages from any control, also from those that handle keys
+// of their own (a combo box, a list box, an edit).
+TEST(PageControl, CtrlTabAndCtrlShiftTabTurnThePagesFromEveryControl)
+{
+    TForm form;
+    auto* pages = new TPageControl(&form);
+    auto* first = new TTabSheet(pages, "RM Device");
+    auto* second = new TTabSheet(pages, "RM Viewports");
+    auto* third = new TTabSheet(pages, "Render State");
+    auto* combo = new TComboBox(second);
+    combo->SetItems({"FLAT", "GOURAUD"});
+    auto* list = new TListBox(second);
+    list->AddItem("LefPort");
+    auto* edit = new TEdit(second);
+    auto* button = new TButton(second);
+    (void)first;
+    (void)third;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (QWidget* control : std::initializer_list<QWidget*>{combo, list, edit, button}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        pages->SetActivePage(second);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        QTest::keyClick(control, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(pages->currentIndex(), 2) << "Ctrl+Tab";
+        pages->SetActivePage(second);
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(pages->currentIndex(), 0) << "Ctrl+Shift+Tab";
+    }
+    pages->setCurrentIndex(2);
+    QTest::keyClick(pages->tabBar(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 0) << "round the end";
+}
+
 TEST(ComboBox, CodeSelectsSilentlyTheUserChoiceClicks)
 {
     QWidget form;
@@ -57,6 +99,37 @@ TEST(ComboBox, CodeSelectsSilentlyTheUserChoiceClicks)
     EXPECT_EQ(clicks.count(), 0);
     form.show();
     QTest::keyClick(combo, Qt::Key_Down);  // the user moves on in the closed list
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+// A wheel turned over a combo box that does not have the focus changes nothing (and gives it no
+// focus); one turned over the combo box with the focus moves its choice.
+TEST(ComboBox, OnlyTheFocusedComboTakesTheWheel)
+{
+    TForm form;
+    auto* other = new TEdit(&form);
+    auto* combo = new TComboBox(&form);
+    combo->SetItems({"FLAT", "GOURAUD", "PHONG"});
+    combo->SetItemIndex(0);
+    combo->move(0, 40);
+    QSignalSpy clicks(combo, &TComboBox::Click);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    other->setFocus();
+    const auto turnWheel = [&] {
+        const QPointF at(combo->width() / 2.0, combo->height() / 2.0);
+        QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &wheel);
+    };
+    turnWheel();
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_FALSE(combo->hasFocus()) << "the wheel gives no focus";
+    combo->setFocus();
+    turnWheel();
     EXPECT_EQ(combo->ItemIndex(), 1);
     EXPECT_EQ(clicks.count(), 1);
 }
@@ -154,6 +227,40 @@ TEST(CheckAndRadio, ClickOnEveryChangeAlsoByCode)
     perspective->click();
     EXPECT_TRUE(perspective->Checked()) << "a click never unchecks";
     EXPECT_EQ(perspectiveClicks.count(), 2);
+}
+
+// Two radio buttons as a dialog groups them: the arrow keys move the check and the focus within
+// the group, and the accessibility interface reports radio buttons.
+TEST(CheckAndRadio, ArrowKeysMoveWithinARadioGroupWhichReadsAsRadioButtons)
+{
+    TForm form;
+    auto* perspective = new TRadioButton(&form);
+    perspective->SetCaption("&Perspective");
+    perspective->setGeometry(16, 10, 130, 17);
+    auto* orthographic = new TRadioButton(&form);
+    orthographic->SetCaption("Ort&hographic");
+    orthographic->setGeometry(16, 28, 130, 17);
+    QSignalSpy orthographicClicks(orthographic, &TRadioButton::Click);
+    perspective->SetChecked(true);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    perspective->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(perspective, Qt::Key_Down);
+    EXPECT_TRUE(orthographic->hasFocus());
+    EXPECT_TRUE(orthographic->Checked());
+    EXPECT_FALSE(perspective->Checked());
+    EXPECT_EQ(orthographicClicks.count(), 1);
+    QTest::keyClick(orthographic, Qt::Key_Up);
+    EXPECT_TRUE(perspective->hasFocus());
+    EXPECT_TRUE(perspective->Checked());
+    EXPECT_FALSE(orthographic->Checked());
+
+    for (TRadioButton* radio : {perspective, orthographic}) {
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(radio);
+        ASSERT_TRUE(access);
+        EXPECT_EQ(access->role(), QAccessible::RadioButton) << radio->text().toStdString();
+    }
 }
 
 TEST(UpDown, ReportsOnlyWhenThePositionMoves)

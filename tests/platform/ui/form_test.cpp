@@ -1,6 +1,8 @@
 #include "platform/ui/form.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +30,58 @@ TEST(Form, KeyPreviewSeesKeysOfFocusedControlOnceAndMaySwallowThem)
     // Unhandled by the edit, Ctrl+S travels up to the form; it is seen only once.
     EXPECT_EQ(keys, (std::vector<int>{'A', 'X', VK_CONTROL, 83}));
     EXPECT_EQ(edit->text(), "a") << "the swallowed key never reached the edit";
+}
+
+// A key that opens a dialog from the preview, while a control that passes keys on has the focus
+// (as the game's view has after a click): the keys pressed in the dialog must not make the form
+// preview the first key again when it travels on to the form.
+TEST(Form, AKeyThatOpensADialogIsPreviewedOnceAfterTheDialogsOwnKeys)
+{
+    TForm form;
+    auto* view = new QWidget(&form);  // takes the focus, handles no key
+    view->setFocusPolicy(Qt::ClickFocus);
+    form.KeyPreview = true;
+    TForm dialog;
+    int opened = 0;
+    form.OnKeyDown = [&](QObject*, int& key, TShiftState) {
+        if (key != 'S') return;
+        ++opened;
+        QTimer::singleShot(0, &dialog, [&] {
+            QTest::keyClick(&dialog, Qt::Key_A);
+            dialog.Close();
+        });
+        dialog.ShowModal();
+    };
+    form.show();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(opened, 1) << "the dialog opened again once it was closed";
+}
+
+// A key pressed in another window (a dialog it closed) and still held repeats into the form:
+// the form never saw it go down, so its repeats are not previewed and go nowhere. Repeats of a
+// key pressed in the form are keys like any other.
+TEST(Form, RepeatsOfAKeyPressedElsewhereAreNotTheForms)
+{
+    TForm form;
+    auto* view = new QWidget(&form);
+    view->setFocusPolicy(Qt::ClickFocus);
+    form.KeyPreview = true;
+    std::vector<int> keys;
+    form.OnKeyDown = [&](QObject*, int& key, TShiftState) { keys.push_back(key); };
+    form.show();
+    view->setFocus();
+    const auto send = [&](QEvent::Type type, Qt::Key key, bool repeat) {
+        QKeyEvent event(type, key, Qt::KeypadModifier, QString(), repeat);
+        QCoreApplication::sendEvent(view, &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_7, true);  // held since a press in another window
+    send(QEvent::KeyRelease, Qt::Key_7, false);
+    send(QEvent::KeyPress, Qt::Key_8, false);
+    send(QEvent::KeyPress, Qt::Key_8, true);
+    send(QEvent::KeyRelease, Qt::Key_8, false);
+    send(QEvent::KeyPress, Qt::Key_8, true);
+    EXPECT_EQ(keys, (std::vector<int>{VK_NUMPAD8, VK_NUMPAD8}));
 }
 
 TEST(Form, CloseEndsModalShowingWithCancelAndHidesAModelessForm)

@@ -152,4 +152,39 @@ TEST(Panel, CaptionIsAccessibleAndClickAndMouseUpFire)
     EXPECT_EQ(ups[0][4].toInt(), 10);
 }
 
+// A panel that acts as a button ("Start New Game") reads as a push button named by its caption
+// whose press action clicks it (not while disabled); a plain panel stays a plain area. Neither
+// takes the keyboard focus.
+TEST(Panel, ActingAsAButtonItReadsAsAPushButtonThatCanBePressed)
+{
+    QWidget form;
+    auto* button = new TPanel(&form);
+    button->SetCaption("Start New Game");
+    button->SetActsAsButton(true);
+    auto* plain = new TPanel(&form);
+    plain->SetCaption("paBot");
+    form.show();
+    QSignalSpy clicks(button, &TPanel::Click);
+
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(access);
+    EXPECT_EQ(access->role(), QAccessible::Button);
+    EXPECT_EQ(access->text(QAccessible::Name), "Start New Game");
+    QAccessibleActionInterface* actions = access->actionInterface();
+    ASSERT_TRUE(actions);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.count(), 1);
+    button->setEnabled(false);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.count(), 1) << "a disabled panel is not pressed";
+
+    QAccessibleInterface* plainAccess = QAccessible::queryAccessibleInterface(plain);
+    ASSERT_TRUE(plainAccess);
+    EXPECT_NE(plainAccess->role(), QAccessible::Button);
+    EXPECT_FALSE(plainAccess->actionInterface() &&
+                 plainAccess->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    for (TPanel* panel : {button, plain}) EXPECT_EQ(panel->focusPolicy(), Qt::NoFocus);
+}
+
 }  // namespace

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the accessibility interface of TPanel with Qt (once per process).
+void InstallPanelAccessibility();
