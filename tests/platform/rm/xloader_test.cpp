@@ -342,11 +342,18 @@ TEST_F(XLoader, RunningOutOfMemoryFailsTheLoadAndLeavesTheSceneAsItWas)
     GTEST_SKIP() << "AddressSanitizer reserves the address space an address-space limit would bound";
 #endif
     const std::string text = LargeMeshText(200000);
-    {
+    // The honest load runs in a child of its own: in this process the memory it frees would stay
+    // in the allocator's heap, and the limited load below could then fit in it.
+    const pid_t honest = fork();
+    ASSERT_GE(honest, 0);
+    if (honest == 0) {
         auto scene = Frame();
         D3DRMLOADMEMORY memory = Memory(text);
-        ASSERT_EQ(scene->Load(&memory, nullptr, D3DRMLOAD_FROMMEMORY, nullptr, nullptr), S_OK);  // honest text
+        _exit(scene->Load(&memory, nullptr, D3DRMLOAD_FROMMEMORY, nullptr, nullptr) == S_OK ? 0 : 1);
     }
+    int honestStatus = 0;
+    ASSERT_EQ(waitpid(honest, &honestStatus, 0), honest);
+    ASSERT_TRUE(WIFEXITED(honestStatus) && WEXITSTATUS(honestStatus) == 0) << "the text does not load without a limit";
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
