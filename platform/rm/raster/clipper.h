@@ -24,6 +24,13 @@ ShadedVertex lerp(const ShadedVertex& a, const ShadedVertex& b, float t);
 // Bit per plane the point lies outside of; 0 inside the clip volume.
 uint32_t outcode(const Vec4& c);
 
+// Twice the signed area of the projected triangle times w0 w1 w2 (Olano and Greer): its sign
+// tells the winding on screen without dividing by w, also for triangles that cross the eye
+// plane. Negative: clockwise on screen (y down), the front of a clockwise face.
+inline float homogeneousWinding(const Vec4& a, const Vec4& b, const Vec4& c) {
+  return a.x * (b.y * c.w - c.y * b.w) - a.y * (b.x * c.w - c.x * b.w) + a.w * (b.x * c.y - c.x * b.y);
+}
+
 // A convex polygon of at most kMaxVertices vertices; storage lives in the object, so clipping
 // allocates nothing.
 class ClipPolygon {

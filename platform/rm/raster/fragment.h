@@ -1,6 +1,8 @@
 #pragma once
 // What the triangle, line and point stages share while drawing one batch: the target, the
 // rectangle they may touch, the per-pixel options and the surface being drawn.
+#include <cstdint>
+
 #include "platform/rm/raster/band_region.h"
 #include "platform/rm/raster/clipper.h"
 #include "platform/rm/raster/lights.h"
@@ -30,6 +32,10 @@ struct FragmentContext {
 struct ScreenVertex {
   float x = 0, y = 0, z = 0, invW = 1;
   const ShadedVertex* v = nullptr;
+  // x and y on the triangle stage's sub-pixel grid when snapToGrid() has worked them out, so
+  // that a vertex shared by many triangles is snapped once; kNotSnapped otherwise.
+  static constexpr int32_t kNotSnapped = INT32_MIN, kOffGrid = INT32_MIN + 1;  // kOffGrid: too far or not finite
+  int32_t gridX = kNotSnapped, gridY = 0;
 };
 
 // Whether a fragment at depth z passes against the stored depth.

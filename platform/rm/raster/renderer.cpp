@@ -1,5 +1,7 @@
 #include "platform/rm/raster/renderer.h"
 
+#include "platform/rm/raster/worker_pool.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,13 +18,6 @@ Vec3 transformNormal(Vec3 n, const Mat4& inverse) {
 }
 
 bool isZero(Vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
-
-// Twice the signed area of the projected triangle times w0 w1 w2 (Olano and Greer): its sign
-// tells the winding on screen without dividing by w, also for triangles that cross the eye
-// plane. Negative: clockwise on screen (y down), the front of a clockwise face.
-float homogeneousWinding(const Vec4& a, const Vec4& b, const Vec4& c) {
-  return a.x * (b.y * c.w - c.y * b.w) - a.y * (b.x * c.w - c.x * b.w) + a.w * (b.x * c.y - c.x * b.y);
-}
 
 // Batches of at least this many triangles that keep nothing are filled as they are drawn.
 constexpr uint32_t kFillAtOnceTriangles = 4096;
@@ -139,6 +134,12 @@ void Renderer::redraw(PreparedBatch& captured, BandRegion* written) {
 
 void Renderer::finish() { fillWaiting(); }
 
+bool Renderer::clearWithinRows() const {
+  if (!clearPending_) return true;
+  const PixelRect cleared = clear_.area.bounds();
+  return cleared.empty() || (cleared.top >= clip_.top && cleared.bottom <= clip_.bottom);
+}
+
 void Renderer::fillWaiting() {
   // Bands of about 256 KiB of colour and depth, whole bands of the touched area.
   constexpr int kBlock = BandRegion::kRows;
@@ -172,7 +173,9 @@ void Renderer::fillWaiting() {
 
 ScreenVertex Renderer::toScreen(const ShadedVertex& v) const {
   float iw = 1.0f / v.clip.w;
-  return {toPixelX(projection_, v.clip.x * iw), toPixelY(projection_, v.clip.y * iw), v.clip.z * iw, iw, &v};
+  ScreenVertex s{toPixelX(projection_, v.clip.x * iw), toPixelY(projection_, v.clip.y * iw), v.clip.z * iw, iw, &v};
+  snapToGrid(s);
+  return s;
 }
 
 void Renderer::probe(const Batch& batch, BandRegion& passed) {
@@ -193,34 +196,52 @@ void Renderer::draw(const Batch& batch, BandRegion* written, PreparedBatch* capt
   store_ = capture ? &capture->triangles : &own_;
   fillAtOnce_ = !capture && !probing_ && options_.fill == FillMode::Solid &&
                 batch.indexCount / 3 >= kFillAtOnceTriangles && !clip_.empty();
-  if (fillAtOnce_) fillWaiting();  // what came before is filled first, as finish() would
-  drawTriangles(batch);
+  const bool inBands = fillAtOnce_ && WorkerPool::shared().threads() > 1;
+  // What came before is filled first, as finish() would. A clear with nothing waiting is left
+  // to the bands when it lies within their rows: each band clears its rows just before it
+  // fills them.
+  if (fillAtOnce_ && !(inBands && jobs_.empty() && clearWithinRows())) fillWaiting();
+  if (inBands)
+    drawInBands(batch);
+  else
+    drawTriangles(batch);
   fillAtOnce_ = false;
   store_ = &own_;
   if (capture) capture->trianglesDrawn = trianglesDrawn_ - counted;
 }
 
-void Renderer::drawTriangles(const Batch& batch) {
-  if (clip_.empty() || !batch.vertices || !batch.indices || batch.vertexCount == 0) return;
-  const Mat4 modelToCamera = batch.modelToWorld * worldToCamera_;
-  const Mat4 modelToClip = modelToCamera * projection_.cameraToClip;
-  const Mat4 inverse = inverseAffine(modelToCamera);
+bool Renderer::culled(float winding) const {
+  if (!(winding == winding)) return true;  // NaN from a broken transform
+  const bool front = winding < 0;
+  return (options_.cull == CullMode::CounterClockwise && !front) || (options_.cull == CullMode::Clockwise && front);
+}
+
+Renderer::BatchTransforms Renderer::useBatch(const Batch& batch) {
+  BatchTransforms m;
+  m.modelToCamera = batch.modelToWorld * worldToCamera_;
+  m.modelToClip = m.modelToCamera * projection_.cameraToClip;
+  m.inverse = inverseAffine(m.modelToCamera);
   material_ = batch.material;
   lights_.enabled = batch.lightMask;
   context_.texture = batch.texture && !batch.texture->levels.empty() ? batch.texture : nullptr;
-  context_.objectOrigin = transformPoint({}, modelToCamera);
+  context_.objectOrigin = transformPoint({}, m.modelToCamera);
+  shaded_.resize(batch.vertexCount);
+  screen_.resize(batch.vertexCount);
+  codes_.resize(batch.vertexCount);
+  return m;
+}
 
+void Renderer::shadeVertices(const Batch& batch, const BatchTransforms& m, uint32_t first, uint32_t last) {
   const bool mono = options_.colorModel == ColorModel::Mono;
   const bool vertexLighting =
       options_.lighting && (options_.shade == ShadeMode::Gouraud ||
                             (options_.shade == ShadeMode::Phong && options_.fill != FillMode::Solid));
-  shaded_.resize(batch.vertexCount);
-  for (uint32_t i = 0; i < batch.vertexCount; ++i) {
+  for (uint32_t i = first; i < last; ++i) {
     const Vertex& in = batch.vertices[i];
     ShadedVertex& out = shaded_[i];
-    out.clip = transformPoint4(in.position, modelToClip);
-    out.viewPos = transformPoint(in.position, modelToCamera);
-    out.normal = isZero(in.normal) ? Vec3{} : normalize(transformNormal(in.normal, inverse));
+    out.clip = transformPoint4(in.position, m.modelToClip);
+    out.viewPos = transformPoint(in.position, m.modelToCamera);
+    out.normal = isZero(in.normal) ? Vec3{} : normalize(transformNormal(in.normal, m.inverse));
     out.uv = in.uv;
     out.specular = {};
     out.diffuse = in.color;
@@ -230,25 +251,29 @@ void Renderer::drawTriangles(const Batch& batch) {
       out.diffuse = lit.diffuse;
       out.specular = lit.specular;
     }
+    codes_[i] = static_cast<uint8_t>(outcode(out.clip));
+    screen_[i] = toScreen(out);
   }
+}
+
+void Renderer::drawTriangles(const Batch& batch) {
+  if (clip_.empty() || !batch.vertices || !batch.indices || batch.vertexCount == 0) return;
+  const BatchTransforms m = useBatch(batch);
+  shadeVertices(batch, m, 0, batch.vertexCount);
   const uint32_t triangles = batch.indexCount / 3;
   for (uint32_t t = 0; t < triangles; ++t) {
     uint32_t i0 = batch.indices[3 * t], i1 = batch.indices[3 * t + 1], i2 = batch.indices[3 * t + 2];
     if (i0 >= batch.vertexCount || i1 >= batch.vertexCount || i2 >= batch.vertexCount) continue;
     uint8_t edges = batch.edgeFlags ? batch.edgeFlags[t] : 7;
-    drawTriangle(shaded_[i0], shaded_[i1], shaded_[i2], edges);
+    drawTriangle(screen_[i0], screen_[i1], screen_[i2], codes_[i0], codes_[i1], codes_[i2], edges);
   }
 }
 
-void Renderer::drawTriangle(const ShadedVertex& a, const ShadedVertex& b, const ShadedVertex& c,
-                            uint8_t edgeFlags) {
-  float winding = homogeneousWinding(a.clip, b.clip, c.clip);
-  if (!(winding == winding)) return;  // NaN from a broken transform
-  bool front = winding < 0;
-  if (options_.cull == CullMode::CounterClockwise && !front) return;
-  if (options_.cull == CullMode::Clockwise && front) return;
-  uint32_t oa = outcode(a.clip), ob = outcode(b.clip), oc = outcode(c.clip);
-  if (oa & ob & oc) return;
+void Renderer::drawTriangle(const ScreenVertex& sa, const ScreenVertex& sb, const ScreenVertex& sc, uint32_t oa,
+                            uint32_t ob, uint32_t oc, uint8_t edgeFlags) {
+  const ShadedVertex &a = *sa.v, &b = *sb.v, &c = *sc.v;
+  const float winding = homogeneousWinding(a.clip, b.clip, c.clip);
+  if (culled(winding) || (oa & ob & oc)) return;
 
   // The common case, a smooth untextured solid triangle wholly in view, is prepared from the
   // shaded vertices as they are.
@@ -257,7 +282,7 @@ void Renderer::drawTriangle(const ShadedVertex& a, const ShadedVertex& b, const 
       !anyMissingNormal && !context_.texture) {
     if (winding == 0) return;
     ++trianglesDrawn_;
-    prepare(toScreen(a), toScreen(b), toScreen(c));
+    prepare(sa, sb, sc);
     return;
   }
 

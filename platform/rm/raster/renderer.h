@@ -4,6 +4,7 @@
 // the fill stages. Its scratch buffers keep their capacity from frame to frame, so a steady
 // scene draws without allocating.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/rm/raster/clipper.h"
@@ -81,13 +82,41 @@ class Renderer {
   const Projection& projection() const { return projection_; }
 
  private:
+  // A batch's transforms: model to camera, model to clip, and the inverse of the first (normals).
+  struct BatchTransforms {
+    Mat4 modelToCamera, modelToClip, inverse;
+  };
+  // Takes up the batch's surface and lights; returns its transforms.
+  BatchTransforms useBatch(const Batch& batch);
+  // Transforms, lights and projects the batch's vertices [first, last) into shaded_, screen_
+  // and codes_ (sized for the batch).
+  void shadeVertices(const Batch& batch, const BatchTransforms& m, uint32_t first, uint32_t last);
   void drawTriangles(const Batch& batch);
-  void drawTriangle(const ShadedVertex& a, const ShadedVertex& b, const ShadedVertex& c,
-                    uint8_t edgeFlags);
+  // a.v, b.v and c.v are the shaded vertices; the screen positions count only where the
+  // outcodes are 0.
+  void drawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, uint32_t oa,
+                    uint32_t ob, uint32_t oc, uint8_t edgeFlags);
+  // Whether the options drop a triangle of this homogeneousWinding (a NaN one always).
+  bool culled(float winding) const;
   ScreenVertex toScreen(const ShadedVertex& v) const;
   void prepare(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
   // Clears what is still to be cleared and fills the solid triangles waiting, band by band.
   void fillWaiting();
+  // Whether what is still to be cleared lies within the rows of the clip rectangle.
+  bool clearWithinRows() const;
+
+  // A batch filled at once is split over the worker pool's threads (renderer_bands.cpp):
+  // vertices in runs, triangles sorted in runs into bands of rows, and the bands filled by
+  // whichever thread is free, each by a helper renderer of its own. Every pixel sees the
+  // batch's triangles in their order, so the picture is the one a single thread draws.
+  void drawInBands(const Batch& batch);
+  // Sorts the triangles of run `run` of `runs` into bins_ and counts those drawn.
+  void binTriangles(const Batch& batch, int run, int runs, ClipPolygon& polygon);
+  // Fills band `band` of the rows with the binned triangles, as helper.
+  void fillBand(const Batch& batch, int band, int runs, Renderer& helper) const;
+  // Makes this renderer a helper of main for the batch main is drawing.
+  void helpWith(const Renderer& main);
+  static constexpr int kBandRows = 32;  // whole bands of the regions' rows
 
   RenderTarget target_;
   RasterOptions options_;
@@ -121,6 +150,14 @@ class Renderer {
   // cost more than the cache it saves.
   bool fillAtOnce_ = false;
   TriangleSetup atOnce_;  // reused
+  std::vector<ScreenVertex> screen_;  // one per batch vertex, of shaded_; reused
+  std::vector<uint8_t> codes_;        // outcode of each batch vertex; reused
+  // Splitting a batch over threads: helpers per thread, triangle indexes per run and band.
+  std::vector<std::unique_ptr<Renderer>> helpers_;
+  std::vector<std::vector<uint32_t>> bins_;  // [run * bands_ + band]; reused
+  std::vector<uint32_t> runDrawn_;           // triangles drawn of each run
+  int firstBand_ = 0, bands_ = 0;            // bands of kBandRows rows over clip_
+  BandRegion helperWritten_;                 // a helper's part of the batch's written region
 };
 
 }  // namespace rm::raster

@@ -262,20 +262,105 @@ void fillWith(TriangleSetup& t, PixelRect box, const FragmentContext& ctx) {
   }
 }
 
+// Triangles of dense meshes cover a pixel or two: for a box this small the edge functions are
+// worked out at each pixel centre, which costs less than setting up the edge walks and the wide
+// span fillers. Interpolated colour with a less-or-equal depth test and writes, or no depth
+// test; false (nothing drawn) for anything else.
+constexpr int kSmallBox = 4;
+
+bool fillSmall(const TriangleSetup& t, const PixelRect& box, const FragmentContext& ctx) {
+  const RasterOptions& o = *ctx.options;
+  const bool depth = o.depthTest && ctx.target.depth;
+  if (t.kernel != ShadingKernel::Color || (depth && (o.depthFunc != DepthFunc::LessEqual || !o.depthWrite)))
+    return false;
+  const ShadeTable* shades = ctx.shades && ctx.shades->active() ? ctx.shades : nullptr;
+  const Planes& pl = t.planes;
+  const RenderTarget& target = ctx.target;
+  BandCollector touched(ctx.touched, box.top), written(ctx.written, box.top);
+  for (int y = box.top; y < box.bottom; ++y) {
+    touched.row(y);
+    written.row(y);
+    int left = box.left, right = box.right;  // the pixels that may be drawn
+    if (ctx.limit) {
+      const auto [from, to] = ctx.limit->extentAt(y);
+      left = std::max(left, from);
+      right = std::min(right, to);
+    }
+    const int64_t Y = static_cast<int64_t>(y) * kSub + kSub / 2;
+    int64_t e[3];
+    for (int i = 0; i < 3; ++i) e[i] = t.edges[i].b * Y + t.edges[i].c - t.edges[i].bias;
+    uint32_t* crow = target.color + static_cast<size_t>(y) * target.stride;
+    float* zrow = depth ? target.depth + static_cast<size_t>(y) * target.stride : nullptr;
+    const float fy = static_cast<float>(y) + 0.5f - pl.y0;
+    int first = box.right, last = box.left - 1;  // covered pixels drawn
+    bool wrote = false;
+    for (int x = left; x < right; ++x) {
+      const int64_t X = static_cast<int64_t>(x) * kSub + kSub / 2;
+      if (t.edges[0].a * X + e[0] < 0 || t.edges[1].a * X + e[1] < 0 || t.edges[2].a * X + e[2] < 0) continue;
+      first = std::min(first, x);
+      last = x;
+      const float fx = static_cast<float>(x) + 0.5f - pl.x0;
+      const float z = pl.depthAt(fx, fy);
+      if (zrow) {
+        if (!(z <= zrow[x])) continue;
+        zrow[x] = z;
+      }
+      wrote = true;
+      const float r = pl.attributeAt(0, fx, fy), g = pl.attributeAt(1, fx, fy), b = pl.attributeAt(2, fx, fy);
+      crow[x] = shades ? packPixel(shades->quantize(r, x, y), shades->quantize(g, x, y), shades->quantize(b, x, y))
+                       : packPixel(channel(r), channel(g), channel(b));
+    }
+    if (first > last) continue;
+    touched.span(first, last);
+    if (wrote) written.span(first, last);
+  }
+  touched.finish(box.bottom);
+  written.finish(box.bottom);
+  return true;
+}
+
 }  // namespace
+
+void snapToGrid(ScreenVertex& v) {
+  if (!std::isfinite(v.x) || !std::isfinite(v.y) || std::fabs(v.x) > 1e6f || std::fabs(v.y) > 1e6f) {
+    v.gridX = ScreenVertex::kOffGrid;
+    return;
+  }
+  v.gridX = static_cast<int32_t>(roundToSub(v.x * kSub));
+  v.gridY = static_cast<int32_t>(roundToSub(v.y * kSub));
+}
+
+SnappedTriangle snapTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+  SnappedTriangle t;
+  const ScreenVertex* v[3] = {&a, &b, &c};
+  for (int i = 0; i < 3; ++i) {
+    ScreenVertex snapped;
+    if (v[i]->gridX == ScreenVertex::kNotSnapped) {
+      snapped = *v[i];
+      snapToGrid(snapped);
+      v[i] = &snapped;
+    }
+    if (v[i]->gridX == ScreenVertex::kOffGrid) return t;
+    t.x[i] = v[i]->gridX;
+    t.y[i] = v[i]->gridY;
+  }
+  // A pixel is covered when its centre is inside: only centres within the corners' box can be.
+  constexpr int64_t kHalf = kSub / 2;
+  t.centres.left = static_cast<int>(ceilDiv(std::min({t.x[0], t.x[1], t.x[2]}) - kHalf, kSub));
+  t.centres.top = static_cast<int>(ceilDiv(std::min({t.y[0], t.y[1], t.y[2]}) - kHalf, kSub));
+  t.centres.right = static_cast<int>(floorDiv(std::max({t.x[0], t.x[1], t.x[2]}) - kHalf, kSub)) + 1;
+  t.centres.bottom = static_cast<int>(floorDiv(std::max({t.y[0], t.y[1], t.y[2]}) - kHalf, kSub)) + 1;
+  return t;
+}
 
 bool setupTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                    const FragmentContext& ctx, TriangleSetup& out) {
   if (!ctx.target.color || ctx.clip.empty()) return false;
+  const SnappedTriangle snapped = snapTriangle(a, b, c);
+  out.box = intersect(snapped.centres, ctx.clip);
+  if (out.box.empty()) return false;  // small triangles of dense meshes often fall between centres
   ScreenVertex v[3] = {a, b, c};
-  int64_t X[3], Y[3];
-  for (int i = 0; i < 3; ++i) {
-    if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y) || std::fabs(v[i].x) > 1e6f ||
-        std::fabs(v[i].y) > 1e6f)
-      return false;
-    X[i] = roundToSub(v[i].x * kSub);
-    Y[i] = roundToSub(v[i].y * kSub);
-  }
+  int64_t X[3] = {snapped.x[0], snapped.x[1], snapped.x[2]}, Y[3] = {snapped.y[0], snapped.y[1], snapped.y[2]};
   int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
   if (area == 0) return false;
   if (area < 0) {
@@ -291,18 +376,6 @@ bool setupTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVer
   out.edges[0] = makeEdge(X[0], Y[0], X[1], Y[1]);
   out.edges[1] = makeEdge(X[1], Y[1], X[2], Y[2]);
   out.edges[2] = makeEdge(X[2], Y[2], X[0], Y[0]);
-  int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
-  int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
-  // A triangle whose box holds no pixel centre covers no pixel: small triangles of dense meshes
-  // often fall between the centres.
-  constexpr int64_t kHalf = kSub / 2;
-  if (ceilDiv(minX - kHalf, kSub) > floorDiv(maxX - kHalf, kSub) ||
-      ceilDiv(minY - kHalf, kSub) > floorDiv(maxY - kHalf, kSub))
-    return false;
-  PixelRect box{static_cast<int>(floorDiv(minX, kSub)), static_cast<int>(floorDiv(minY, kSub)),
-                static_cast<int>(floorDiv(maxX, kSub)) + 1, static_cast<int>(floorDiv(maxY, kSub)) + 1};
-  out.box = intersect(box, ctx.clip);
-  if (out.box.empty()) return false;
 
   bool lit = ctx.options->lighting && ctx.lights && ctx.material;
   if (ctx.options->shade == ShadeMode::Phong && lit) {
@@ -324,6 +397,7 @@ void fillRows(TriangleSetup& t, int top, int bottom, const FragmentContext& ctx)
   box.bottom = std::min(box.bottom, bottom);
   if (ctx.limit) ctx.limit->narrowRows(box);  // the columns stay, so spans start alike
   if (box.empty()) return;
+  if (box.width() <= kSmallBox && box.height() <= kSmallBox && fillSmall(t, box, ctx)) return;
   if (t.walkedTo != box.top)
     for (int i = 0; i < 3; ++i) t.walks[i] = EdgeWalk(t.edges[i], box.top);
   t.walkedTo = box.bottom;  // every filler walks each row of the box once

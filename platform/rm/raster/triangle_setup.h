@@ -37,6 +37,17 @@ struct TriangleSetup {
   ShadingKernel kernel = ShadingKernel::Color;
 };
 
+// A triangle's corners on the sub-pixel grid, and the pixels whose centres lie within their box:
+// no other pixel can be covered. centres is empty when no centre lies within (small triangles
+// of dense meshes often fall between them) or a corner is not finite or too far out.
+struct SnappedTriangle {
+  int64_t x[3] = {}, y[3] = {};
+  PixelRect centres;
+};
+SnappedTriangle snapTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+// Works out v's gridX and gridY.
+void snapToGrid(ScreenVertex& v);
+
 // Prepares a triangle (any winding) for the context's options and surface; false when it
 // covers no pixel of the clip rectangle.
 bool setupTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,

@@ -1,0 +1,162 @@
+// A large batch drawn by several threads. Three loops over the worker pool: the vertices are
+// shaded in runs; the triangles are culled and sorted, in runs, into bands of rows by the rows
+// they may cover (each run keeps its own bins, in the batch's order); then each band is filled by
+// one thread, which takes the bins of every run in turn. A pixel belongs to one band, so it sees
+// the batch's triangles in their order and gets the value a single thread would give it.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/rm/raster/renderer.h"
+#include "platform/rm/raster/triangle_setup.h"
+#include "platform/rm/raster/worker_pool.h"
+
+namespace rm::raster {
+
+namespace {
+
+constexpr uint32_t kVertexRun = 8192;
+// Marks a binned triangle that is wholly in view and smooth: it is filled from its screen
+// vertices without going through culling and clipping again. Triangle indexes stay below it.
+constexpr uint32_t kReadyToFill = 1u << 31;
+
+bool isZero(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+
+}  // namespace
+
+void Renderer::drawInBands(const Batch& batch) {
+  if (clip_.empty() || !batch.vertices || !batch.indices || batch.vertexCount == 0) {
+    fillWaiting();  // the clear left to the bands
+    return;
+  }
+  WorkerPool& pool = WorkerPool::shared();
+  const BatchTransforms m = useBatch(batch);
+  const int vertexRuns = static_cast<int>((batch.vertexCount + kVertexRun - 1) / kVertexRun);
+  pool.run(vertexRuns, [&](int run, int) {
+    const uint32_t first = static_cast<uint32_t>(run) * kVertexRun;
+    shadeVertices(batch, m, first, std::min(batch.vertexCount, first + kVertexRun));
+  });
+
+  const int threads = pool.threads();
+  while (static_cast<int>(helpers_.size()) < threads) helpers_.push_back(std::make_unique<Renderer>());
+  for (int i = 0; i < threads; ++i) helpers_[static_cast<std::size_t>(i)]->helpWith(*this);
+  firstBand_ = clip_.top / kBandRows;
+  bands_ = (clip_.bottom + kBandRows - 1) / kBandRows - firstBand_;
+  const int runs = threads;
+  bins_.resize(static_cast<std::size_t>(runs * bands_));
+  runDrawn_.assign(static_cast<std::size_t>(runs), 0);
+  pool.run(runs, [&](int run, int slot) { binTriangles(batch, run, runs, helpers_[static_cast<std::size_t>(slot)]->polygon_); });
+  pool.run(bands_, [&](int band, int slot) { fillBand(batch, band, runs, *helpers_[static_cast<std::size_t>(slot)]); });
+
+  for (int i = 0; i < threads; ++i) {
+    Renderer& helper = *helpers_[static_cast<std::size_t>(i)];
+    if (context_.touched) touched_.add(helper.touched_);
+    if (written_) written_->add(helper.helperWritten_);
+  }
+  for (uint32_t drawn : runDrawn_) trianglesDrawn_ += drawn;
+  clearPending_ = false;  // the bands cleared their rows
+}
+
+void Renderer::helpWith(const Renderer& main) {
+  target_ = main.target_;
+  options_ = main.options_;
+  projection_ = main.projection_;
+  worldToCamera_ = main.worldToCamera_;
+  lights_ = main.lights_;
+  shadeTable_ = main.shadeTable_;
+  material_ = main.material_;
+  context_ = main.context_;
+  context_.options = &options_;
+  context_.shades = &shadeTable_;
+  context_.lights = &lights_;
+  context_.material = &material_;
+  touched_.clear();
+  helperWritten_.clear();
+  context_.touched = main.context_.touched ? &touched_ : nullptr;
+  written_ = main.written_ ? &helperWritten_ : nullptr;
+  fillAtOnce_ = true;
+  probing_ = nullptr;
+  trianglesDrawn_ = 0;
+}
+
+void Renderer::binTriangles(const Batch& batch, int run, int runs, ClipPolygon& polygon) {
+  const uint64_t triangles = batch.indexCount / 3;
+  const uint32_t first = static_cast<uint32_t>(triangles * static_cast<uint64_t>(run) / static_cast<uint64_t>(runs));
+  const uint32_t last = static_cast<uint32_t>(triangles * static_cast<uint64_t>(run + 1) / static_cast<uint64_t>(runs));
+  std::vector<uint32_t>* bins = &bins_[static_cast<std::size_t>(run * bands_)];
+  for (int b = 0; b < bands_; ++b) bins[b].clear();
+  // The band of a row, from a pixel y a sixteenth further out (snapping may move an edge by a
+  // thirty-second), within the clip rectangle.
+  const float topRow = static_cast<float>(clip_.top), lastRow = static_cast<float>(clip_.bottom - 1);
+  auto bandOf = [&](float y) {
+    float row = std::floor(y);
+    if (!(row >= topRow)) row = topRow;  // NaN too
+    if (row > lastRow) row = lastRow;
+    return static_cast<int>(row) / kBandRows - firstBand_;
+  };
+  const bool smooth = options_.shade != ShadeMode::Flat && !context_.texture;
+  uint32_t drawn = 0;
+  for (uint32_t t = first; t < last; ++t) {
+    const uint32_t i0 = batch.indices[3 * t], i1 = batch.indices[3 * t + 1], i2 = batch.indices[3 * t + 2];
+    if (i0 >= batch.vertexCount || i1 >= batch.vertexCount || i2 >= batch.vertexCount) continue;
+    const uint32_t oa = codes_[i0], ob = codes_[i1], oc = codes_[i2];
+    if (oa & ob & oc) continue;
+    const ShadedVertex &a = shaded_[i0], &b = shaded_[i1], &c = shaded_[i2];
+    const float winding = homogeneousWinding(a.clip, b.clip, c.clip);
+    if (culled(winding) || winding == 0) continue;  // a solid fill draws nothing of an edge-on one
+    int firstBand, lastBand;
+    uint32_t entry = t;
+    if ((oa | ob | oc) == 0 && smooth && !isZero(a.normal) && !isZero(b.normal) && !isZero(c.normal)) {
+      // Filled from the screen vertices as they are: its pixels are known now.
+      ++drawn;
+      const PixelRect box = intersect(snapTriangle(screen_[i0], screen_[i1], screen_[i2]).centres, clip_);
+      if (box.empty()) continue;
+      firstBand = box.top / kBandRows - firstBand_;
+      lastBand = (box.bottom - 1) / kBandRows - firstBand_;
+      entry |= kReadyToFill;
+    } else {
+      float top, bottom;
+      if ((oa | ob | oc) == 0) {
+        top = std::min({screen_[i0].y, screen_[i1].y, screen_[i2].y});
+        bottom = std::max({screen_[i0].y, screen_[i1].y, screen_[i2].y});
+      } else {
+        polygon.setTriangle(a, b, c);
+        polygon.clip(oa | ob | oc);
+        if (polygon.size() < 3) continue;
+        top = bottom = toScreen(polygon[0]).y;
+        for (int i = 1; i < polygon.size(); ++i) {
+          const float y = toScreen(polygon[i]).y;
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+      ++drawn;
+      constexpr float kMargin = 1.0f / 16;
+      firstBand = bandOf(top - kMargin);
+      lastBand = bandOf(bottom + kMargin);
+    }
+    for (int band = firstBand; band <= lastBand; ++band) bins[band].push_back(entry);
+  }
+  runDrawn_[static_cast<std::size_t>(run)] = drawn;
+}
+
+void Renderer::fillBand(const Batch& batch, int band, int runs, Renderer& helper) const {
+  PixelRect rows = clip_;
+  rows.top = std::max(clip_.top, (firstBand_ + band) * kBandRows);
+  rows.bottom = std::min(clip_.bottom, (firstBand_ + band + 1) * kBandRows);
+  helper.clip_ = rows;
+  helper.context_.clip = rows;
+  if (clearPending_) clear_.applyTo(target_, rows.top, rows.bottom);
+  for (int run = 0; run < runs; ++run)
+    for (uint32_t entry : bins_[static_cast<std::size_t>(run * bands_ + band)]) {
+      const uint32_t t = entry & ~kReadyToFill;
+      const uint32_t i0 = batch.indices[3 * t], i1 = batch.indices[3 * t + 1], i2 = batch.indices[3 * t + 2];
+      if (entry & kReadyToFill) {
+        helper.prepare(screen_[i0], screen_[i1], screen_[i2]);
+        continue;
+      }
+      const uint8_t edges = batch.edgeFlags ? batch.edgeFlags[t] : 7;
+      helper.drawTriangle(screen_[i0], screen_[i1], screen_[i2], codes_[i0], codes_[i1], codes_[i2], edges);
+    }
+}
+
+}  // namespace rm::raster
