@@ -3,6 +3,7 @@
 #include "platform/rm/interface/ref_ptr.h"
 #include "platform/rm/interface/rm.h"
 #include "platform/ui/message_box.h"
+#include "tests/rmkit/object_stubs.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ using rm::RefPtr;
 
 // A frame that passes the calls ClearFrame makes to a real frame, except the one step it is
 // told to fail (the element steps fail through a wrapping array).
-class FailingFrame final : public IDirect3DRMFrame {
+class FailingFrame final : public rmkit_test::ObjectStubs<IDirect3DRMFrame> {
 public:
     enum class Step { Lights, LightElement, DeleteLight, Visuals, VisualElement, DeleteVisual, Children,
                       ChildElement, DeleteChild };
@@ -47,17 +48,7 @@ public:
     }
 
     // Everything else is not needed by ClearFrame.
-    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
     ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT Clone(IUnknown*, REFIID, void**) override { return E_NOTIMPL; }
-    HRESULT AddDestroyCallback(D3DRMOBJECTCALLBACK, void*) override { return E_NOTIMPL; }
-    HRESULT DeleteDestroyCallback(D3DRMOBJECTCALLBACK, void*) override { return E_NOTIMPL; }
-    HRESULT SetAppData(DWORD_PTR) override { return E_NOTIMPL; }
-    DWORD_PTR GetAppData() override { return 0; }
-    HRESULT SetName(LPCSTR) override { return E_NOTIMPL; }
-    HRESULT GetName(LPDWORD, LPSTR) override { return E_NOTIMPL; }
-    HRESULT GetClassName(LPDWORD, LPSTR) override { return E_NOTIMPL; }
     HRESULT AddChild(IDirect3DRMFrame*) override { return E_NOTIMPL; }
     HRESULT GetParent(IDirect3DRMFrame**) override { return E_NOTIMPL; }
     HRESULT GetScene(IDirect3DRMFrame**) override { return E_NOTIMPL; }

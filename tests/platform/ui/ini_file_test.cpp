@@ -33,6 +33,12 @@ TEST(IniFile, WritesTypedValuesAndRaisesWhenItCannot)
     }
 }
 
+bool WriteAll(const QString& fileName, const QByteArray& text)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
 QByteArray ReadAll(const QString& fileName)
 {
     QFile file(fileName);
@@ -68,11 +74,7 @@ TEST(MemIniFile, AKeyThatCannotBeWrittenRaisesAndNothingIsWritten)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString name = dir.filePath("ztarn.ini");
-    {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[A]\nk=old\n");
-    }
+    ASSERT_TRUE(WriteAll(name, "[A]\nk=old\n"));
     TMemIniFile ini(name);
     ini.WriteString("A", "k", "new");
     try {
@@ -89,11 +91,7 @@ TEST(MemIniFile, AWriteProtectedFileRaisesAndStaysWhole)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString name = dir.filePath("ztarn.ini");
-    {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[A]\nk=old\n");
-    }
+    ASSERT_TRUE(WriteAll(name, "[A]\nk=old\n"));
     ASSERT_EQ(chmod(name.toLocal8Bit().constData(), 0444), 0);
     ASSERT_TRUE(GiveToUnprivilegedUser(name.toStdString()));
     ASSERT_TRUE(GiveToUnprivilegedUser(dir.path().toStdString()));  // the folder is theirs to write
