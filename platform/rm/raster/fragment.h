@@ -36,7 +36,19 @@ struct ScreenVertex {
   // that a vertex shared by many triangles is snapped once; kNotSnapped otherwise.
   static constexpr int32_t kNotSnapped = INT32_MIN, kOffGrid = INT32_MIN + 1;  // kOffGrid: too far or not finite
   int32_t gridX = kNotSnapped, gridY = 0;
+  // loadColor255 of v when worked out already (the vertex stage does), so that triangles of
+  // interpolated colour need not read v.
+  bool hasColor255 = false;
+  float color255[3] = {};
 };
+
+// The colour of v that triangles of interpolated colour draw: diffuse plus specular, 0..255.
+inline void loadColor255(const ShadedVertex& v, float* out) {
+  const ColorF c = v.diffuse + v.specular;
+  out[0] = c.r * 255.0f;
+  out[1] = c.g * 255.0f;
+  out[2] = c.b * 255.0f;
+}
 
 // Whether a fragment at depth z passes against the stored depth.
 inline bool depthPasses(DepthFunc func, float z, float stored) {

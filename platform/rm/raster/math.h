@@ -26,6 +26,7 @@ inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline Vec3 cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
+inline bool isZero(Vec3 a) { return a.x == 0 && a.y == 0 && a.z == 0; }
 inline float length(Vec3 a) { return std::sqrt(dot(a, a)); }
 // Unit vector along a; the zero vector stays zero.
 inline Vec3 normalize(Vec3 a) {

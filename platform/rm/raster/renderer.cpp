@@ -9,16 +9,6 @@ namespace rm::raster {
 
 namespace {
 
-// Normals go through the inverse transpose of the model-to-camera matrix so that they stay
-// perpendicular to surfaces under non-uniform scaling.
-Vec3 transformNormal(Vec3 n, const Mat4& inverse) {
-  return {n.x * inverse.m[0][0] + n.y * inverse.m[0][1] + n.z * inverse.m[0][2],
-          n.x * inverse.m[1][0] + n.y * inverse.m[1][1] + n.z * inverse.m[1][2],
-          n.x * inverse.m[2][0] + n.y * inverse.m[2][1] + n.z * inverse.m[2][2]};
-}
-
-bool isZero(Vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
-
 // Batches of at least this many triangles that keep nothing are filled as they are drawn.
 constexpr uint32_t kFillAtOnceTriangles = 4096;
 
@@ -171,12 +161,7 @@ void Renderer::fillWaiting() {
   clearPending_ = false;
 }
 
-ScreenVertex Renderer::toScreen(const ShadedVertex& v) const {
-  float iw = 1.0f / v.clip.w;
-  ScreenVertex s{toPixelX(projection_, v.clip.x * iw), toPixelY(projection_, v.clip.y * iw), v.clip.z * iw, iw, &v};
-  snapToGrid(s);
-  return s;
-}
+ScreenVertex Renderer::toScreen(const ShadedVertex& v) const { return raster::toScreen(projection_, v); }
 
 void Renderer::probe(const Batch& batch, BandRegion& passed) {
   const uint32_t counted = trianglesDrawn_;
@@ -216,50 +201,35 @@ bool Renderer::culled(float winding) const {
   return (options_.cull == CullMode::CounterClockwise && !front) || (options_.cull == CullMode::Clockwise && front);
 }
 
-Renderer::BatchTransforms Renderer::useBatch(const Batch& batch) {
-  BatchTransforms m;
-  m.modelToCamera = batch.modelToWorld * worldToCamera_;
-  m.modelToClip = m.modelToCamera * projection_.cameraToClip;
-  m.inverse = inverseAffine(m.modelToCamera);
+VertexShading Renderer::useBatch(const Batch& batch) {
+  VertexShading s;
+  s.modelToCamera = batch.modelToWorld * worldToCamera_;
+  s.modelToClip = s.modelToCamera * projection_.cameraToClip;
+  s.inverse = inverseAffine(s.modelToCamera);
+  s.projection = &projection_;
+  s.lights = &lights_;
+  s.material = &material_;
+  s.mono = options_.colorModel == ColorModel::Mono;
+  s.lit = options_.lighting && (options_.shade == ShadeMode::Gouraud ||
+                                (options_.shade == ShadeMode::Phong && options_.fill != FillMode::Solid));
   material_ = batch.material;
   lights_.enabled = batch.lightMask;
   context_.texture = batch.texture && !batch.texture->levels.empty() ? batch.texture : nullptr;
-  context_.objectOrigin = transformPoint({}, m.modelToCamera);
+  context_.objectOrigin = s.objectOrigin = transformPoint({}, s.modelToCamera);
   shaded_.resize(batch.vertexCount);
   screen_.resize(batch.vertexCount);
   codes_.resize(batch.vertexCount);
-  return m;
+  return s;
 }
 
-void Renderer::shadeVertices(const Batch& batch, const BatchTransforms& m, uint32_t first, uint32_t last) {
-  const bool mono = options_.colorModel == ColorModel::Mono;
-  const bool vertexLighting =
-      options_.lighting && (options_.shade == ShadeMode::Gouraud ||
-                            (options_.shade == ShadeMode::Phong && options_.fill != FillMode::Solid));
-  for (uint32_t i = first; i < last; ++i) {
-    const Vertex& in = batch.vertices[i];
-    ShadedVertex& out = shaded_[i];
-    out.clip = transformPoint4(in.position, m.modelToClip);
-    out.viewPos = transformPoint(in.position, m.modelToCamera);
-    out.normal = isZero(in.normal) ? Vec3{} : normalize(transformNormal(in.normal, m.inverse));
-    out.uv = in.uv;
-    out.specular = {};
-    out.diffuse = in.color;
-    if (vertexLighting && !isZero(out.normal)) {
-      LitColor lit = lightPoint(lights_, material_, in.color, out.viewPos, out.normal,
-                                context_.objectOrigin, mono);
-      out.diffuse = lit.diffuse;
-      out.specular = lit.specular;
-    }
-    codes_[i] = static_cast<uint8_t>(outcode(out.clip));
-    screen_[i] = toScreen(out);
-  }
+void Renderer::shadeVertices(const Batch& batch, const VertexShading& s, uint32_t first, uint32_t last) {
+  raster::shadeVertices(batch.vertices, first, last, s, shaded_.data(), screen_.data(), codes_.data());
 }
 
 void Renderer::drawTriangles(const Batch& batch) {
   if (clip_.empty() || !batch.vertices || !batch.indices || batch.vertexCount == 0) return;
-  const BatchTransforms m = useBatch(batch);
-  shadeVertices(batch, m, 0, batch.vertexCount);
+  const VertexShading s = useBatch(batch);
+  shadeVertices(batch, s, 0, batch.vertexCount);
   const uint32_t triangles = batch.indexCount / 3;
   for (uint32_t t = 0; t < triangles; ++t) {
     uint32_t i0 = batch.indices[3 * t], i1 = batch.indices[3 * t + 1], i2 = batch.indices[3 * t + 2];

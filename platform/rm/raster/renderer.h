@@ -16,6 +16,7 @@
 #include "platform/rm/raster/shade_table.h"
 #include "platform/rm/raster/target.h"
 #include "platform/rm/raster/triangle_setup.h"
+#include "platform/rm/raster/vertex_shading.h"
 
 namespace rm::raster {
 
@@ -82,15 +83,11 @@ class Renderer {
   const Projection& projection() const { return projection_; }
 
  private:
-  // A batch's transforms: model to camera, model to clip, and the inverse of the first (normals).
-  struct BatchTransforms {
-    Mat4 modelToCamera, modelToClip, inverse;
-  };
-  // Takes up the batch's surface and lights; returns its transforms.
-  BatchTransforms useBatch(const Batch& batch);
-  // Transforms, lights and projects the batch's vertices [first, last) into shaded_, screen_
-  // and codes_ (sized for the batch).
-  void shadeVertices(const Batch& batch, const BatchTransforms& m, uint32_t first, uint32_t last);
+  // Takes up the batch's surface and lights; returns how its vertices are shaded.
+  VertexShading useBatch(const Batch& batch);
+  // Shades the batch's vertices [first, last) into shaded_, screen_ and codes_ (sized for the
+  // batch).
+  void shadeVertices(const Batch& batch, const VertexShading& s, uint32_t first, uint32_t last);
   void drawTriangles(const Batch& batch);
   // a.v, b.v and c.v are the shaded vertices; the screen positions count only where the
   // outcodes are 0.

@@ -19,7 +19,6 @@ constexpr uint32_t kVertexRun = 8192;
 // vertices without going through culling and clipping again. Triangle indexes stay below it.
 constexpr uint32_t kReadyToFill = 1u << 31;
 
-bool isZero(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
 }  // namespace
 
@@ -29,11 +28,11 @@ void Renderer::drawInBands(const Batch& batch) {
     return;
   }
   WorkerPool& pool = WorkerPool::shared();
-  const BatchTransforms m = useBatch(batch);
+  const VertexShading shading = useBatch(batch);
   const int vertexRuns = static_cast<int>((batch.vertexCount + kVertexRun - 1) / kVertexRun);
   pool.run(vertexRuns, [&](int run, int) {
     const uint32_t first = static_cast<uint32_t>(run) * kVertexRun;
-    shadeVertices(batch, m, first, std::min(batch.vertexCount, first + kVertexRun));
+    shadeVertices(batch, shading, first, std::min(batch.vertexCount, first + kVertexRun));
   });
 
   const int threads = pool.threads();

@@ -39,10 +39,13 @@ struct ColorKernel {
   static constexpr int kAttrs = 3;
   static constexpr bool kPerspective = false;
   static void load(const ScreenVertex& s, float* out) {
-    ColorF c = s.v->diffuse + s.v->specular;
-    out[0] = c.r * 255.0f;
-    out[1] = c.g * 255.0f;
-    out[2] = c.b * 255.0f;
+    if (s.hasColor255) {
+      out[0] = s.color255[0];
+      out[1] = s.color255[1];
+      out[2] = s.color255[2];
+    } else {
+      loadColor255(*s.v, out);
+    }
   }
   static void shade(const float* a, float, const FragmentContext&, float* rgb) {
     rgb[0] = a[0];
@@ -188,10 +191,11 @@ template <class K, DepthMode D, bool Post, bool Wide>
   written.finish(box.bottom);
 }
 
+// The planes of a triangle with corners v at the pixel positions (x, y).
 template <class K>
-void setupPlanes(const ScreenVertex* v, Planes& pl) {
-  float dx1 = v[1].x - v[0].x, dy1 = v[1].y - v[0].y;
-  float dx2 = v[2].x - v[0].x, dy2 = v[2].y - v[0].y;
+void setupPlanes(const ScreenVertex* const* v, const float* x, const float* y, Planes& pl) {
+  float dx1 = x[1] - x[0], dy1 = y[1] - y[0];
+  float dx2 = x[2] - x[0], dy2 = y[2] - y[0];
   float det = dx1 * dy2 - dx2 * dy1;
   float inv = det != 0 ? 1.0f / det : 0.0f;
   auto grad = [&](float a0, float a1, float a2, float& value, float& ddx, float& ddy) {
@@ -199,12 +203,12 @@ void setupPlanes(const ScreenVertex* v, Planes& pl) {
     ddx = ((a1 - a0) * dy2 - (a2 - a0) * dy1) * inv;
     ddy = ((a2 - a0) * dx1 - (a1 - a0) * dx2) * inv;
   };
-  pl.x0 = v[0].x;
-  pl.y0 = v[0].y;
-  grad(v[0].z, v[1].z, v[2].z, pl.z, pl.zdx, pl.zdy);
-  grad(v[0].invW, v[1].invW, v[2].invW, pl.w, pl.wdx, pl.wdy);
+  pl.x0 = x[0];
+  pl.y0 = y[0];
+  grad(v[0]->z, v[1]->z, v[2]->z, pl.z, pl.zdx, pl.zdy);
+  if constexpr (K::kPerspective) grad(v[0]->invW, v[1]->invW, v[2]->invW, pl.w, pl.wdx, pl.wdy);
   float a[3][kMaxAttrs];
-  for (int i = 0; i < 3; ++i) K::load(v[i], a[i]);
+  for (int i = 0; i < 3; ++i) K::load(*v[i], a[i]);
   for (int i = 0; i < K::kAttrs; ++i) grad(a[0][i], a[1][i], a[2][i], pl.a[i], pl.adx[i], pl.ady[i]);
 }
 
@@ -359,7 +363,7 @@ bool setupTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVer
   const SnappedTriangle snapped = snapTriangle(a, b, c);
   out.box = intersect(snapped.centres, ctx.clip);
   if (out.box.empty()) return false;  // small triangles of dense meshes often fall between centres
-  ScreenVertex v[3] = {a, b, c};
+  const ScreenVertex* v[3] = {&a, &b, &c};
   int64_t X[3] = {snapped.x[0], snapped.x[1], snapped.x[2]}, Y[3] = {snapped.y[0], snapped.y[1], snapped.y[2]};
   int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
   if (area == 0) return false;
@@ -369,9 +373,10 @@ bool setupTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVer
     std::swap(Y[1], Y[2]);
   }
   // Interpolate from the snapped positions so that attributes match the covered pixels.
+  float x[3], y[3];
   for (int i = 0; i < 3; ++i) {
-    v[i].x = static_cast<float>(X[i]) / kSub;
-    v[i].y = static_cast<float>(Y[i]) / kSub;
+    x[i] = static_cast<float>(X[i]) / kSub;
+    y[i] = static_cast<float>(Y[i]) / kSub;
   }
   out.edges[0] = makeEdge(X[0], Y[0], X[1], Y[1]);
   out.edges[1] = makeEdge(X[1], Y[1], X[2], Y[2]);
@@ -380,13 +385,13 @@ bool setupTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVer
   bool lit = ctx.options->lighting && ctx.lights && ctx.material;
   if (ctx.options->shade == ShadeMode::Phong && lit) {
     out.kernel = ShadingKernel::Phong;
-    setupPlanes<PhongKernel>(v, out.planes);
+    setupPlanes<PhongKernel>(v, x, y, out.planes);
   } else if (ctx.texture) {
     out.kernel = ShadingKernel::Texture;
-    setupPlanes<TextureKernel>(v, out.planes);
+    setupPlanes<TextureKernel>(v, x, y, out.planes);
   } else {
     out.kernel = ShadingKernel::Color;
-    setupPlanes<ColorKernel>(v, out.planes);
+    setupPlanes<ColorKernel>(v, x, y, out.planes);
   }
   return true;
 }

@@ -1,0 +1,81 @@
+// The vertex stage: vertices shaded four at a time get the very bits of vertices shaded alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "platform/rm/raster/vertex_shading.h"
+
+namespace rm::raster {
+namespace {
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(VertexShading, FourAtATimeGivesTheBitsOfOneAtATime) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> any(-3, 3), unit(0, 1);
+  std::vector<Vertex> in(203);
+  for (Vertex& v : in) v = {{any(random), any(random), any(random) + 4}, {any(random), any(random), any(random)},
+                            {unit(random), unit(random)}, {unit(random), unit(random), unit(random)}};
+  in[5].normal = {};                                          // no normal: unlit, face normal later
+  in[6].normal = {-0.0f, 0, -0.0f};
+  in[7].position.x = std::numeric_limits<float>::quiet_NaN();  // a broken vertex
+  in[8].normal = {1e-30f, 0, 0};                              // too short to turn into a unit
+  in[9].position = {0, 0, 0};                                 // on the eye: w = 0
+
+  ViewSetup view;
+  view.viewport = {0, 0, 320, 200};
+  const Projection projection = makeProjection(view);
+  LightSet lights;
+  lights.ambient = {0.1f, 0.2f, 0.3f};
+  lights.lights = {{LightKind::Directional, {0.7f, 0.6f, 0.5f}, {}, normalize(Vec3{0.2f, -0.5f, 1})},
+                   {LightKind::Ambient, {0.05f, 0.05f, 0.05f}},
+                   {LightKind::Directional, {9, 9, 9}, {}, {0, 0, 1}},  // not enabled
+                   {LightKind::Directional, {0.3f, 0.3f, 0.3f}, {}, normalize(Vec3{-1, 1, 0.5f})}};
+  lights.enabled = 0b1011;
+  Material material;
+  material.emissive = {0.01f, 0.02f, 0.03f};
+  material.specular = {0.5f, -0.5f, 0};
+
+  for (bool lit : {true, false}) {
+    VertexShading s;
+    s.modelToCamera.m[3][2] = 0.5f;
+    s.modelToCamera.m[0][1] = 0.3f;
+    s.modelToClip = s.modelToCamera * projection.cameraToClip;
+    s.inverse = inverseAffine(s.modelToCamera);
+    s.projection = &projection;
+    s.lights = &lights;
+    s.material = &material;
+    s.lit = lit;
+    const size_t n = in.size();
+    std::vector<ShadedVertex> together(n), alone(n);
+    std::vector<ScreenVertex> screenTogether(n), screenAlone(n);
+    std::vector<uint8_t> codesTogether(n), codesAlone(n);
+    shadeVertices(in.data(), 0, static_cast<uint32_t>(n), s, together.data(), screenTogether.data(), codesTogether.data());
+    for (uint32_t i = 0; i < n; ++i) shadeVertices(in.data(), i, i + 1, s, alone.data(), screenAlone.data(), codesAlone.data());
+    for (size_t i = 0; i < n; ++i) {
+      const ShadedVertex &a = together[i], &b = alone[i];
+      const float fa[] = {a.clip.x, a.clip.y, a.clip.z, a.clip.w, a.diffuse.r, a.diffuse.g, a.diffuse.b,
+                          a.specular.r, a.specular.g, a.specular.b, a.uv.x, a.uv.y, a.viewPos.x, a.viewPos.y,
+                          a.viewPos.z, a.normal.x, a.normal.y, a.normal.z, screenTogether[i].x, screenTogether[i].y,
+                          screenTogether[i].z, screenTogether[i].invW};
+      const float fb[] = {b.clip.x, b.clip.y, b.clip.z, b.clip.w, b.diffuse.r, b.diffuse.g, b.diffuse.b,
+                          b.specular.r, b.specular.g, b.specular.b, b.uv.x, b.uv.y, b.viewPos.x, b.viewPos.y,
+                          b.viewPos.z, b.normal.x, b.normal.y, b.normal.z, screenAlone[i].x, screenAlone[i].y,
+                          screenAlone[i].z, screenAlone[i].invW};
+      for (size_t k = 0; k < std::size(fa); ++k)
+        ASSERT_TRUE(sameBits(fa[k], fb[k]) || (std::isnan(fa[k]) && std::isnan(fb[k])))
+            << "vertex " << i << " value " << k << ": " << fa[k] << " against " << fb[k] << (lit ? " lit" : " unlit");
+      EXPECT_EQ(codesTogether[i], codesAlone[i]) << "vertex " << i;
+      EXPECT_EQ(screenTogether[i].gridX, screenAlone[i].gridX) << "vertex " << i;
+      EXPECT_EQ(screenTogether[i].gridY, screenAlone[i].gridY) << "vertex " << i;
+      EXPECT_EQ(screenTogether[i].v, &together[i]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rm::raster
