@@ -2,7 +2,7 @@
 // 1280 x 720 device, whole frames (clear, draw, present), by the project's renderer and by
 // Mesa's off-screen software renderer (llvmpipe) with the same model, camera and lighting:
 // Gouraud shading, one directional and one ambient light, depth test, back faces culled. Both
-// are timed in wall-clock time; llvmpipe draws with several threads (the counter "threads").
+// are timed in wall-clock time; both draw with several threads (the counter "threads").
 // An orbit keeps moving the camera around the 10^5-triangle sphere.
 //
 //   ./make.sh bench --benchmark_filter=LargeScene
@@ -24,6 +24,7 @@
 #include "platform/rm/interface/ddraw.h"
 #include "platform/rm/interface/ref_ptr.h"
 #include "platform/rm/interface/rm.h"
+#include "platform/rm/raster/worker_pool.h"
 
 namespace {
 
@@ -232,6 +233,7 @@ void BM_LargeScene(benchmark::State& state)
         benchmark::DoNotOptimize(scene.window.pixels.data());
     }
     CountFrames(state, model, ProcessSeconds() - start);
+    state.counters["threads"] = rm::raster::WorkerPool::shared().threads();
     scene.DrawFrame(false);
     WritePicture("rm", static_cast<int>(model.TriangleCount()), scene.window.pixels);
 }
@@ -295,6 +297,7 @@ void BM_LargeSceneOrbit(benchmark::State& state)
         benchmark::DoNotOptimize(scene.window.pixels.data());
     }
     CountFrames(state, model, ProcessSeconds() - start);
+    state.counters["threads"] = rm::raster::WorkerPool::shared().threads();
 }
 
 }  // namespace
