@@ -137,12 +137,40 @@ void shadeFour(const Vertex* in, const VertexShading& s, ShadedVertex* out, Scre
   code = _mm_or_si128(code, _mm_or_si128(outside(_mm_add_ps(cw, cy), 2), outside(_mm_sub_ps(cw, cy), 3)));
   code = _mm_or_si128(code, _mm_or_si128(outside(cz, 4), outside(_mm_sub_ps(cw, cz), 5)));
 
-  alignas(16) float f[16][4];
-  const __m128 all[16] = {cx, cy, cz, cw, vx, vy, vz, normal.x, normal.y, normal.z, diffuse.x, diffuse.y, diffuse.z,
-                          specular.x, specular.y, specular.z};
-  for (int k = 0; k < 16; ++k) _mm_store_ps(f[k], all[k]);
-  alignas(16) int32_t c[4];
+  // On the device, as toScreen and snapToGrid place a vertex.
+  const Projection& view = *s.projection;
+  const __m128 iw = _mm_div_ps(_mm_set1_ps(1.0f), cw);
+  const __m128 sx = _mm_add_ps(_mm_set1_ps(view.centerX), _mm_mul_ps(_mm_mul_ps(cx, iw), _mm_set1_ps(view.halfWidth)));
+  const __m128 sy = _mm_sub_ps(_mm_set1_ps(view.centerY), _mm_mul_ps(_mm_mul_ps(cy, iw), _mm_set1_ps(view.halfHeight)));
+  const __m128 sz = _mm_mul_ps(cz, iw);
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  const __m128 onGrid = _mm_and_ps(_mm_cmple_ps(_mm_andnot_ps(sign, sx), _mm_set1_ps(1e6f)),
+                                   _mm_cmple_ps(_mm_andnot_ps(sign, sy), _mm_set1_ps(1e6f)));
+  auto snap = [&](__m128 v) {  // roundToSub: halves away from zero, worked out in double
+    v = _mm_mul_ps(v, _mm_set1_ps(static_cast<float>(kSub)));
+    const __m128d half = _mm_set1_pd(0.5), signd = _mm_set1_pd(-0.0);
+    const __m128d low = _mm_add_pd(_mm_andnot_pd(signd, _mm_cvtps_pd(v)), half);
+    const __m128d high = _mm_add_pd(_mm_andnot_pd(signd, _mm_cvtps_pd(_mm_movehl_ps(v, v))), half);
+    const __m128i r = _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
+    const __m128i negative = _mm_castps_si128(_mm_cmplt_ps(v, _mm_setzero_ps()));
+    const __m128i signed_ = _mm_sub_epi32(_mm_xor_si128(r, negative), negative);  // -r where negative
+    const __m128i off = _mm_set1_epi32(ScreenVertex::kOffGrid);
+    const __m128i keep = _mm_castps_si128(onGrid);
+    return _mm_or_si128(_mm_and_si128(keep, signed_), _mm_andnot_si128(keep, off));
+  };
+  const __m128 c255 = _mm_set1_ps(255.0f);
+
+  alignas(16) float f[24][4];
+  const __m128 all[24] = {cx, cy, cz, cw, vx, vy, vz, normal.x, normal.y, normal.z, diffuse.x, diffuse.y,
+                          diffuse.z, specular.x, specular.y, specular.z, sx, sy, sz, iw,
+                          _mm_mul_ps(_mm_add_ps(diffuse.x, specular.x), c255),
+                          _mm_mul_ps(_mm_add_ps(diffuse.y, specular.y), c255),
+                          _mm_mul_ps(_mm_add_ps(diffuse.z, specular.z), c255), zero};
+  for (int k = 0; k < 24; ++k) _mm_store_ps(f[k], all[k]);
+  alignas(16) int32_t c[4], gx[4], gy[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(c), code);
+  _mm_store_si128(reinterpret_cast<__m128i*>(gx), snap(sx));
+  _mm_store_si128(reinterpret_cast<__m128i*>(gy), snap(sy));
   for (int i = 0; i < 4; ++i) {
     ShadedVertex& o = out[i];
     o.clip = {f[0][i], f[1][i], f[2][i], f[3][i]};
@@ -152,7 +180,18 @@ void shadeFour(const Vertex* in, const VertexShading& s, ShadedVertex* out, Scre
     o.diffuse = {f[10][i], f[11][i], f[12][i]};
     o.specular = {f[13][i], f[14][i], f[15][i]};
     codes[i] = static_cast<uint8_t>(c[i]);
-    screen[i] = toScreen(*s.projection, o);
+    ScreenVertex& v = screen[i];
+    v.x = f[16][i];
+    v.y = f[17][i];
+    v.z = f[18][i];
+    v.invW = f[19][i];
+    v.v = &o;
+    v.gridX = gx[i];
+    v.gridY = gx[i] == ScreenVertex::kOffGrid ? 0 : gy[i];
+    v.hasColor255 = true;
+    v.color255[0] = f[20][i];
+    v.color255[1] = f[21][i];
+    v.color255[2] = f[22][i];
   }
 }
 #endif
