@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/memory_window.h"
+#include "bench/memory_device.h"
 #include "platform/rm/interface/ddraw.h"
 #include "platform/rm/interface/ref_ptr.h"
 #include "platform/rm/interface/rm.h"
@@ -25,31 +25,15 @@ struct ViewportPlacement {
 };
 
 // The game's cube, cameras and lights on one device.
-struct CubeScene {
+struct CubeScene : MemoryDevice {
     static constexpr int kDeviceWidth = 1920, kDeviceHeight = 1080;
 
-    MemoryWindow window{kDeviceWidth, kDeviceHeight};
-    RefPtr<IDirect3DRM> d3drm;
-    RefPtr<IDirectDraw> dd;
-    RefPtr<IDirectDrawClipper> clipper;
-    RefPtr<IDirect3DRMDevice> device;
-    RefPtr<IDirect3DRMFrame> scene, center, turning;
+    RefPtr<IDirect3DRMFrame> center, turning;
     std::vector<RefPtr<IDirect3DRMFrame>> cameras;
     std::vector<RefPtr<IDirect3DRMViewport>> viewports;
-    bool ok = true;
 
-    void Check(HRESULT hr) { ok = ok && SUCCEEDED(hr); }
-
-    CubeScene(ViewportPlacement left, ViewportPlacement right)
+    CubeScene(ViewportPlacement left, ViewportPlacement right) : MemoryDevice(kDeviceWidth, kDeviceHeight)
     {
-        Check(Direct3DRMCreate(d3drm.put()));
-        Check(DirectDrawCreate(nullptr, dd.put(), nullptr));
-        if (!ok)
-            return;
-        Check(dd->CreateClipper(0, clipper.put(), nullptr));
-        Check(clipper->SetHWnd(0, &window));
-        Check(d3drm->CreateDeviceFromClipper(clipper.get(), nullptr, kDeviceWidth, kDeviceHeight, device.put()));
-        Check(d3drm->CreateFrame(nullptr, scene.put()));
         if (!ok)
             return;
         device->SetQuality(D3DRMRENDER_GOURAUD);

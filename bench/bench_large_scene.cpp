@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/generated_model.h"
-#include "bench/memory_window.h"
+#include "bench/memory_device.h"
 #include "bench/osmesa_renderer.h"
 #include "platform/rm/interface/ddraw.h"
 #include "platform/rm/interface/ref_ptr.h"
@@ -34,29 +34,13 @@ using bench::SceneLook;
 using rm::RefPtr;
 
 // The model on a device of the project's renderer.
-struct RmScene {
+struct RmScene : MemoryDevice {
     SceneLook look;
-    MemoryWindow window{SceneLook::kWidth, SceneLook::kHeight};
-    RefPtr<IDirect3DRM> d3drm;
-    RefPtr<IDirectDraw> dd;
-    RefPtr<IDirectDrawClipper> clipper;
-    RefPtr<IDirect3DRMDevice> device;
-    RefPtr<IDirect3DRMFrame> scene, camera;
+    RefPtr<IDirect3DRMFrame> camera;
     RefPtr<IDirect3DRMViewport> viewport;
-    bool ok = true;
 
-    void Check(HRESULT hr) { ok = ok && SUCCEEDED(hr); }
-
-    explicit RmScene(const GeneratedModel& model)
+    explicit RmScene(const GeneratedModel& model) : MemoryDevice(SceneLook::kWidth, SceneLook::kHeight)
     {
-        Check(Direct3DRMCreate(d3drm.put()));
-        Check(DirectDrawCreate(nullptr, dd.put(), nullptr));
-        if (!ok)
-            return;
-        Check(dd->CreateClipper(0, clipper.put(), nullptr));
-        Check(clipper->SetHWnd(0, &window));
-        Check(d3drm->CreateDeviceFromClipper(clipper.get(), nullptr, look.kWidth, look.kHeight, device.put()));
-        Check(d3drm->CreateFrame(nullptr, scene.put()));
         if (!ok)
             return;
         // Full colour, as OpenGL draws: no reduction to fewer shades, no dithering.
