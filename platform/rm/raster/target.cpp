@@ -13,12 +13,6 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
           std::max(a.bottom, b.bottom)};
 }
 
-PixelRect intersect(const PixelRect& a, const PixelRect& b) {
-  PixelRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-  return r.empty() ? PixelRect{} : r;
-}
-
 namespace {
 PixelRect inside(const RenderTarget& target, const PixelRect& rect) {
   return intersect(rect, {0, 0, target.width, target.height});

@@ -18,7 +18,11 @@ struct PixelRect {
 // Smallest rectangle holding both; an empty rectangle adds nothing.
 PixelRect unite(const PixelRect& a, const PixelRect& b);
 // Common part of both; empty when they do not meet.
-PixelRect intersect(const PixelRect& a, const PixelRect& b);
+inline PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+  PixelRect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+              a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+  return r.empty() ? PixelRect{} : r;
+}
 
 struct RenderTarget {
   uint32_t* color = nullptr;  // width x height pixels, row after row, 0xAARRGGBB
