@@ -47,6 +47,17 @@ void Lexer::SkipBlanksAndComments()
     }
 }
 
+Token Lexer::NextValue(std::size_t* separators)
+{
+    for (;;) {
+        SkipBlanksAndComments();
+        if (pos_ >= text_.size() || (text_[pos_] != ';' && text_[pos_] != ','))
+            return Next();
+        ++pos_;
+        ++*separators;
+    }
+}
+
 Token Lexer::Next()
 {
     SkipBlanksAndComments();
