@@ -42,6 +42,8 @@ public:
 
 private:
     void SkipBlanksAndComments();
+    bool CommentAt(std::size_t pos) const;  // "#" or "//" at pos
+    Token TokenHere();                      // after blanks and comments
 
     std::string_view text_;
     std::size_t pos_ = 0;
