@@ -110,7 +110,7 @@ Token Lexer::TokenHere()
     case '<': return delimited('>', TokenKind::Guid);
     default: break;
     }
-    if (kClass[static_cast<unsigned char>(c)] != kWord && c != '/') {
+    if (kClass[static_cast<unsigned char>(c)] != kWord && c != '/') {  // here a slash starts no comment
         t.kind = TokenKind::Error;
         t.text = text_.substr(pos_, 1);
         return t;
