@@ -3,6 +3,7 @@
 
 #include "platform/rm/objects/meshbuilder_impl.h"
 
+#include "platform/rm/base/large_list.h"
 #include "platform/rm/base/snapshot_array.h"
 #include "platform/rm/objects/frame_impl.h"
 #include "platform/rm/objects/scene_loader.h"
@@ -122,9 +123,11 @@ void MeshBuilder::TakeGeometry(std::vector<D3DVECTOR>&& positions, std::vector<D
                                std::vector<TexCoord>&& texCoords, std::vector<FaceRecord>&& faces,
                                std::vector<FaceCorner>&& corners)
 {
-    std::vector<D3DCOLOR> vertexColors(positions.size(), 0xFFFFFFFFu);
-    std::vector<Face*> faceObjects(faces.size(), nullptr);
-    texCoords.resize(positions.size());  // the last allocation
+    std::vector<D3DCOLOR> vertexColors;
+    ResizeLarge(vertexColors, positions.size(), 0xFFFFFFFFu);
+    std::vector<Face*> faceObjects;
+    ResizeLarge(faceObjects, faces.size(), nullptr);
+    ResizeLarge(texCoords, positions.size());  // the last allocation
     positions_ = std::move(positions);
     normals_ = std::move(normals);
     texCoords_ = std::move(texCoords);

@@ -6,7 +6,8 @@ namespace rm::xfile {
 
 namespace {
 
-enum CharClass : std::uint8_t { kWord, kBlank, kPunct, kOther };
+// A slash is a word character unless two of them start a comment.
+enum CharClass : std::uint8_t { kWord, kBlank, kPunct, kOther, kSlash };
 
 constexpr std::array<std::uint8_t, 256> MakeClasses()
 {
@@ -21,6 +22,7 @@ constexpr std::array<std::uint8_t, 256> MakeClasses()
     for (int i = 1; i < 32; ++i)
         if (c[i] == kWord)
             c[i] = kOther;
+    c['/'] = kSlash;
     return c;
 }
 
@@ -38,7 +40,7 @@ void Lexer::SkipBlanksAndComments()
             if (c == '\n')
                 ++line_;
             ++pos_;
-        } else if (c == '#' || (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '/')) {
+        } else if (CommentAt(pos_)) {
             while (pos_ < text_.size() && text_[pos_] != '\n')
                 ++pos_;
         } else {
@@ -47,9 +49,30 @@ void Lexer::SkipBlanksAndComments()
     }
 }
 
+bool Lexer::CommentAt(std::size_t pos) const
+{
+    return text_[pos] == '#' || (text_[pos] == '/' && pos + 1 < text_.size() && text_[pos + 1] == '/');
+}
+
+Token Lexer::NextValue(std::size_t* separators)
+{
+    for (;;) {
+        SkipBlanksAndComments();
+        if (pos_ >= text_.size() || (text_[pos_] != ';' && text_[pos_] != ','))
+            return TokenHere();
+        ++pos_;
+        ++*separators;
+    }
+}
+
 Token Lexer::Next()
 {
     SkipBlanksAndComments();
+    return TokenHere();
+}
+
+Token Lexer::TokenHere()
+{
     Token t;
     t.line = line_;
     if (pos_ >= text_.size())
@@ -87,15 +110,18 @@ Token Lexer::Next()
     case '<': return delimited('>', TokenKind::Guid);
     default: break;
     }
-    if (kClass[static_cast<unsigned char>(c)] != kWord) {
+    if (kClass[static_cast<unsigned char>(c)] != kWord && c != '/') {  // here a slash starts no comment
         t.kind = TokenKind::Error;
         t.text = text_.substr(pos_, 1);
         return t;
     }
     const std::size_t start = pos_;
-    while (pos_ < text_.size() && kClass[static_cast<unsigned char>(text_[pos_])] == kWord &&
-           !(text_[pos_] == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '/'))
+    while (pos_ < text_.size()) {
+        const std::uint8_t kind = kClass[static_cast<unsigned char>(text_[pos_])];
+        if (kind != kWord && (kind != kSlash || CommentAt(pos_)))
+            break;
         ++pos_;
+    }
     t.text = text_.substr(start, pos_ - start);
     t.kind = StartsNumber(c) ? TokenKind::Number : TokenKind::Name;
     return t;

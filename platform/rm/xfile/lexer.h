@@ -34,12 +34,16 @@ public:
     explicit Lexer(std::string_view text, std::uint32_t line = 1) : text_(text), line_(line) {}
 
     Token Next();
+    // The next token that is not a separator (";" or ","); adds those passed over to separators.
+    Token NextValue(std::size_t* separators);
     // Bytes not yet read: counts in the file are checked against it before any allocation.
     std::size_t Remaining() const { return text_.size() - pos_; }
     std::uint32_t Line() const { return line_; }
 
 private:
     void SkipBlanksAndComments();
+    bool CommentAt(std::size_t pos) const;  // "#" or "//" at pos
+    Token TokenHere();                      // after blanks and comments
 
     std::string_view text_;
     std::size_t pos_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/rm/objects/scene_loader.h"
 
+#include "platform/rm/base/large_list.h"
 #include "platform/rm/base/no_throw.h"
 #include "platform/rm/objects/frame_impl.h"
 #include "platform/rm/objects/meshbuilder_impl.h"
@@ -40,7 +41,7 @@ HRESULT ReadSource(const LoadRequest& request, SourceText* out)
         if (size < 0 || size > kMaxTextBytes)
             return D3DRMERR_BADFILE;
         in.seekg(0);
-        out->owned.resize(static_cast<std::size_t>(size));
+        ResizeLarge(out->owned, static_cast<std::size_t>(size));
         in.read(out->owned.data(), size);
         if (in.gcount() != size)
             return D3DRMERR_BADFILE;

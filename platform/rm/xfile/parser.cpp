@@ -1,6 +1,7 @@
 // The X-format objects: frames, meshes and what they hold, materials, textures and the file.
 #include "platform/rm/xfile/parser.h"
 
+#include "platform/rm/base/large_list.h"
 #include "platform/rm/images/texture_file.h"
 #include "platform/rm/xfile/value_reader.h"
 #include "platform/sys/guid.h"
@@ -155,15 +156,15 @@ bool Parser::ParseMesh(std::string_view name, RefPtr<MeshBuilder>* out)
     DWORD vertexCount = 0, faceCount = 0;
     if (!ReadCount(&vertexCount, 3))
         return false;
-    mesh.positions.resize(vertexCount);
+    ResizeLarge(mesh.positions, vertexCount);
     for (D3DVECTOR& p : mesh.positions)
         if (!ReadFloat(&p.x) || !ReadFloat(&p.y) || !ReadFloat(&p.z))
             return false;
     if (!ReadCount(&faceCount, 1))
         return false;
-    mesh.faces.resize(faceCount);
+    ResizeLarge(mesh.faces, faceCount);
     // Most meshes are triangles or quads: room for quads saves growing the list step by step.
-    mesh.corners.reserve(std::min<std::size_t>(std::size_t{faceCount} * 4, Remaining()));
+    ReserveLarge(mesh.corners, std::min<std::size_t>(std::size_t{faceCount} * 4, Remaining()));
     for (FaceRecord& face : mesh.faces) {
         DWORD n;
         if (!ReadCount(&n, 1))
@@ -206,7 +207,7 @@ bool Parser::ParseNormals(MeshData& mesh)
     DWORD normalCount = 0, faceCount = 0;
     if (!ReadCount(&normalCount, 3))
         return false;
-    mesh.normals.resize(normalCount);
+    ResizeLarge(mesh.normals, normalCount);
     for (D3DVECTOR& n : mesh.normals) {
         if (!ReadFloat(&n.x) || !ReadFloat(&n.y) || !ReadFloat(&n.z))
             return false;
@@ -245,7 +246,7 @@ bool Parser::ParseTexCoords(MeshData& mesh)
     DWORD count = 0;
     if (!ReadCount(&count, 2))
         return false;
-    mesh.texCoords.resize(count);
+    ResizeLarge(mesh.texCoords, count);
     for (TexCoord& tc : mesh.texCoords)
         if (!ReadFloat(&tc.u) || !ReadFloat(&tc.v))
             return false;
@@ -258,7 +259,7 @@ bool Parser::ParseVertexColors(MeshData& mesh)
     DWORD count = 0;
     if (!ReadCount(&count, 5))
         return false;
-    mesh.vertexColors.reserve(count);
+    ReserveLarge(mesh.vertexColors, count);
     for (DWORD i = 0; i < count; ++i) {
         DWORD index;
         D3DVALUE r, g, b, a;
@@ -279,7 +280,7 @@ bool Parser::ParseMaterialList(MeshData& mesh)
     DWORD materialCount = 0, indexCount = 0;
     if (!ReadCount(&materialCount, 1) || !ReadCount(&indexCount, 1))
         return false;
-    mesh.faceMaterials.resize(indexCount);
+    ResizeLarge(mesh.faceMaterials, indexCount);
     for (DWORD& m : mesh.faceMaterials)
         if (!ReadIndex(&m, kAnyIndex))
             return false;

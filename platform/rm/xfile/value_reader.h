@@ -7,11 +7,13 @@
 #include "platform/rm/interface/types.h"
 #include "platform/rm/xfile/lexer.h"
 #include "platform/rm/xfile/load_report_state.h"
+#include "platform/rm/xfile/number_text.h"
 #include "platform/rm/xfile/parser.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,15 +21,6 @@ namespace rm::xfile {
 
 // Whether two identifiers are the same without regard to case.
 bool SameIdentifier(std::string_view a, std::string_view b);
-
-// Whether s holds decimal digits only.
-inline bool IsDigits(std::string_view s)
-{
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
 
 class ValueReader {
 protected:
@@ -40,12 +33,21 @@ protected:
             peeked_ = false;
             return peek_;
         }
-        if (--untilProgress_ == 0 && !GoOn())
+        if (!Counted(1))
             return Token{TokenKind::Error, {}, lexer_.Line()};
         return lexer_.Next();
     }
-    // Asks the load's watcher whether to go on; once stopped, every later token is an error,
-    // so that every rule fails at once with the reason set here.
+    // Counts tokens read: false once the load's watcher has stopped the load, so that every
+    // later token is an error and every rule fails at once with the reason GoOn set.
+    bool Counted(std::size_t tokens)
+    {
+        if (untilProgress_ > tokens) {
+            untilProgress_ -= tokens;
+            return true;
+        }
+        return GoOn();
+    }
+    // Asks the load's watcher whether to go on.
     bool GoOn()
     {
         untilProgress_ = kLoadProgressTokens;
@@ -69,9 +71,15 @@ protected:
     // The next token that is not a separator.
     Token TakeValue()
     {
-        Token t = Take();
-        while (t.kind == TokenKind::Semicolon || t.kind == TokenKind::Comma)
-            t = Take();
+        if (peeked_) {
+            Token t = Take();
+            if (t.kind != TokenKind::Semicolon && t.kind != TokenKind::Comma)
+                return t;
+        }
+        std::size_t separators = 0;
+        Token t = lexer_.NextValue(&separators);
+        if (!Counted(separators + 1))
+            return Token{TokenKind::Error, {}, lexer_.Line()};
         return t;
     }
     bool Fail(const char* why)
@@ -85,6 +93,12 @@ protected:
     std::size_t Remaining() const { return lexer_.Remaining(); }
 
     // ---- values (the hot ones inline, below) ----
+    // The next value when it is an unsigned integer of 1 to 10 digits.
+    bool ReadDigits(std::uint64_t* value)
+    {
+        Token t = TakeValue();
+        return t.kind == TokenKind::Number && ParseDigits(t.text, value);
+    }
     bool ReadFloat(D3DVALUE* value);
     bool ReadCount(DWORD* count, std::size_t valuesPerItem);
     bool ReadIndex(DWORD* index, std::size_t limit);
@@ -136,11 +150,9 @@ inline bool ValueReader::ReadFloat(D3DVALUE* value)
 // the text that follows, so a larger count cannot be right and allocates nothing.
 inline bool ValueReader::ReadCount(DWORD* count, std::size_t valuesPerItem)
 {
-    Token t = TakeValue();
-    if (t.kind != TokenKind::Number || t.text.empty() || t.text.size() > 10 || !IsDigits(t.text))
+    std::uint64_t v = 0;
+    if (!ReadDigits(&v))
         return Fail("count expected");
-    unsigned long long v = 0;
-    std::from_chars(t.text.data(), t.text.data() + t.text.size(), v);
     if (v > 0xFFFFFFFull || v * valuesPerItem > Remaining())
         return Fail("count larger than the data that follows");
     *count = static_cast<DWORD>(v);
@@ -149,11 +161,9 @@ inline bool ValueReader::ReadCount(DWORD* count, std::size_t valuesPerItem)
 
 inline bool ValueReader::ReadIndex(DWORD* index, std::size_t limit)
 {
-    Token t = TakeValue();
-    if (t.kind != TokenKind::Number || t.text.empty() || t.text.size() > 10 || !IsDigits(t.text))
+    std::uint64_t v = 0;
+    if (!ReadDigits(&v))
         return Fail("index expected");
-    unsigned long long v = 0;
-    std::from_chars(t.text.data(), t.text.data() + t.text.size(), v);
     if (v >= limit)
         return Fail("index out of range");
     *index = static_cast<DWORD>(v);

@@ -25,8 +25,9 @@ namespace {
 
 using XLoader = RmTest;
 
-// Frames, named meshes shared by reference, a named material, an inline one, comments,
-// doubled and missing separators, and records of templates the loader does not know.
+// Frames, named meshes shared by reference, a named material, an inline one, comments (one
+// right after a number), doubled and missing separators, and records of templates the loader
+// does not know.
 constexpr char kScene[] = R"(xof 0302txt 0064
 template Header {
  <3D82AB43-62DA-11cf-AB39-0020AF71E433>
@@ -41,9 +42,9 @@ template YF_Light {
 Header {1; 0; 1;}
 Material Red { 1.0;0.0;0.0;1.0;; 5.0; 1.0;1.0;1.0;; 0.0;0.0;0.0;; }
 Mesh Quad {
- 4;
+ 4;// corners
  0.0;0.0;0.0;, 0.0;1.0;0.0;, 1.0;1.0;0.0;, 1.0;0.0;0.0;;
- 2;
+ 2// faces, the comment right after the number
  3;0,1,2;, 3;0,2,3;;
  MeshMaterialList {
   2; 2; 0, 1;;
