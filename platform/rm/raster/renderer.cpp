@@ -195,12 +195,6 @@ void Renderer::draw(const Batch& batch, BandRegion* written, PreparedBatch* capt
   if (capture) capture->trianglesDrawn = trianglesDrawn_ - counted;
 }
 
-bool Renderer::culled(float winding) const {
-  if (!(winding == winding)) return true;  // NaN from a broken transform
-  const bool front = winding < 0;
-  return (options_.cull == CullMode::CounterClockwise && !front) || (options_.cull == CullMode::Clockwise && front);
-}
-
 VertexShading Renderer::useBatch(const Batch& batch) {
   VertexShading s;
   s.modelToCamera = batch.modelToWorld * worldToCamera_;

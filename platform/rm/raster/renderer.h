@@ -157,4 +157,10 @@ class Renderer {
   BandRegion helperWritten_;                 // a helper's part of the batch's written region
 };
 
+inline bool Renderer::culled(float winding) const {
+  if (!(winding == winding)) return true;  // NaN from a broken transform
+  const bool front = winding < 0;
+  return (options_.cull == CullMode::CounterClockwise && !front) || (options_.cull == CullMode::Clockwise && front);
+}
+
 }  // namespace rm::raster

@@ -44,9 +44,31 @@ struct SnappedTriangle {
   int64_t x[3] = {}, y[3] = {};
   PixelRect centres;
 };
-SnappedTriangle snapTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
 // Works out v's gridX and gridY.
 void snapToGrid(ScreenVertex& v);
+inline SnappedTriangle snapTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+  SnappedTriangle t;
+  const ScreenVertex* v[3] = {&a, &b, &c};
+  for (int i = 0; i < 3; ++i) {
+    ScreenVertex snapped;
+    if (v[i]->gridX == ScreenVertex::kNotSnapped) {
+      snapped = *v[i];
+      snapToGrid(snapped);
+      v[i] = &snapped;
+    }
+    if (v[i]->gridX == ScreenVertex::kOffGrid) return t;
+    t.x[i] = v[i]->gridX;
+    t.y[i] = v[i]->gridY;
+  }
+  // A pixel is covered when its centre is inside: only centres within the corners' box can be.
+  constexpr int64_t kHalf = kSub / 2;
+  t.centres.left = static_cast<int>(ceilDiv(std::min({t.x[0], t.x[1], t.x[2]}) - kHalf, kSub));
+  t.centres.top = static_cast<int>(ceilDiv(std::min({t.y[0], t.y[1], t.y[2]}) - kHalf, kSub));
+  t.centres.right = static_cast<int>(floorDiv(std::max({t.x[0], t.x[1], t.x[2]}) - kHalf, kSub)) + 1;
+  t.centres.bottom = static_cast<int>(floorDiv(std::max({t.y[0], t.y[1], t.y[2]}) - kHalf, kSub)) + 1;
+  return t;
+}
+
 
 // Prepares a triangle (any winding) for the context's options and surface; false when it
 // covers no pixel of the clip rectangle.
