@@ -3,6 +3,7 @@
 
 #include "platform/ui/panel.h"
 #include "platform/ui/panel_accessible.h"
+#include "platform/ui/accessible_factory.h"
 
 #include <QAccessibleWidget>
 
@@ -33,20 +34,9 @@ public:
     }
 };
 
-QAccessibleInterface* PanelFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("TPanel") && object && object->isWidgetType())
-        return new TPanelAccessible(static_cast<TPanel*>(object));
-    return nullptr;
-}
-
 }  // namespace
 
 void InstallPanelAccessibility()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(PanelFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallAccessibleFactory<TPanel, TPanelAccessible>();
 }

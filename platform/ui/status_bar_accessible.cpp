@@ -3,6 +3,7 @@
 
 #include "platform/ui/status_bar.h"
 #include "platform/ui/status_bar_accessible.h"
+#include "platform/ui/accessible_factory.h"
 
 #include <QAccessibleWidget>
 
@@ -88,20 +89,9 @@ private:
     mutable std::map<int, QAccessible::Id> FChildren;
 };
 
-QAccessibleInterface* StatusBarFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("TStatusBar") && object && object->isWidgetType())
-        return new TStatusBarAccessible(static_cast<TStatusBar*>(object));
-    return nullptr;
-}
-
 }  // namespace
 
 void InstallStatusBarAccessibility()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(StatusBarFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallAccessibleFactory<TStatusBar, TStatusBarAccessible>();
 }

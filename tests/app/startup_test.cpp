@@ -24,6 +24,15 @@
 
 namespace {
 
+// Runs the game as its command line would, until its main form closes.
+int RunGame()
+{
+    int argc = 1;
+    char name[] = "ztarn";
+    char* argv[] = {name, nullptr};
+    return RunApplication(argc, argv);
+}
+
 TEST(StartUp, BuildsFormsHidesSplashRunsUntilMainFormCloses)
 {
     TMessageBoxScript boxes;
@@ -60,10 +69,7 @@ TEST(StartUp, BuildsFormsHidesSplashRunsUntilMainFormCloses)
         CubeForm->Close();
     });
     poll.start(5);
-    int argc = 1;
-    char name[] = "ztarn";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(RunApplication(argc, argv), 0);
+    EXPECT_EQ(RunGame(), 0);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(aboutShown);
     EXPECT_TRUE(boxes.Shown().empty());
@@ -98,10 +104,7 @@ TEST(StartUp, SaveBeyondTheFileSizeLimitIsReportedAndTheGameGoesOn)
         CubeForm->Close();
     });
     poll.start(5);
-    int argc = 1;
-    char name[] = "ztarn";
-    char* argv[] = {name, nullptr};
-    EXPECT_EQ(RunApplication(argc, argv), 0);
+    EXPECT_EQ(RunGame(), 0);
     EXPECT_TRUE(saved);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, "Unable to write to " + ini);

@@ -239,11 +239,7 @@ void Renderer::drawTriangle(const ScreenVertex& sa, const ScreenVertex& sb, cons
   const float winding = homogeneousWinding(a.clip, b.clip, c.clip);
   if (culled(winding) || (oa & ob & oc)) return;
 
-  // The common case, a smooth untextured solid triangle wholly in view, is prepared from the
-  // shaded vertices as they are.
-  const bool anyMissingNormal = isZero(a.normal) || isZero(b.normal) || isZero(c.normal);
-  if ((oa | ob | oc) == 0 && options_.fill == FillMode::Solid && options_.shade != ShadeMode::Flat &&
-      !anyMissingNormal && !context_.texture) {
+  if (fillsAsShaded(oa | ob | oc, a, b, c)) {
     if (winding == 0) return;
     ++trianglesDrawn_;
     prepare(sa, sb, sc);
@@ -253,6 +249,7 @@ void Renderer::drawTriangle(const ScreenVertex& sa, const ScreenVertex& sb, cons
   ShadedVertex v[3] = {a, b, c};
   const bool lit = options_.lighting;
   const bool mono = options_.colorModel == ColorModel::Mono;
+  const bool anyMissingNormal = isZero(a.normal) || isZero(b.normal) || isZero(c.normal);
   if (options_.shade == ShadeMode::Flat || anyMissingNormal) {
     Vec3 faceNormal = normalize(cross(b.viewPos - a.viewPos, c.viewPos - a.viewPos));
     if (options_.shade == ShadeMode::Flat) {

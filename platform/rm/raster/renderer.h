@@ -95,6 +95,13 @@ class Renderer {
                     uint32_t ob, uint32_t oc, uint8_t edgeFlags);
   // Whether the options drop a triangle of this homogeneousWinding (a NaN one always).
   bool culled(float winding) const;
+  // Whether a triangle of these corners and outcodes is the common case that is prepared from
+  // its shaded vertices as they are: solid, smooth, untextured, every corner with a normal,
+  // wholly in view.
+  bool fillsAsShaded(uint32_t outcodes, const ShadedVertex& a, const ShadedVertex& b, const ShadedVertex& c) const {
+    return outcodes == 0 && options_.fill == FillMode::Solid && options_.shade != ShadeMode::Flat &&
+           !context_.texture && !isZero(a.normal) && !isZero(b.normal) && !isZero(c.normal);
+  }
   ScreenVertex toScreen(const ShadedVertex& v) const;
   void prepare(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
   // Clears what is still to be cleared and fills the solid triangles waiting, band by band.

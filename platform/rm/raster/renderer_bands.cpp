@@ -92,7 +92,6 @@ void Renderer::binTriangles(const Batch& batch, int run, int runs, ClipPolygon& 
     if (row > lastRow) row = lastRow;
     return static_cast<int>(row) / kBandRows - firstBand_;
   };
-  const bool smooth = options_.shade != ShadeMode::Flat && !context_.texture;
   uint32_t drawn = 0;
   for (uint32_t t = first; t < last; ++t) {
     const uint32_t i0 = batch.indices[3 * t], i1 = batch.indices[3 * t + 1], i2 = batch.indices[3 * t + 2];
@@ -104,7 +103,7 @@ void Renderer::binTriangles(const Batch& batch, int run, int runs, ClipPolygon& 
     if (culled(winding) || winding == 0) continue;  // a solid fill draws nothing of an edge-on one
     int firstBand, lastBand;
     uint32_t entry = t;
-    if ((oa | ob | oc) == 0 && smooth && !isZero(a.normal) && !isZero(b.normal) && !isZero(c.normal)) {
+    if (fillsAsShaded(oa | ob | oc, a, b, c)) {
       // Filled from the screen vertices as they are: its pixels are known now.
       ++drawn;
       const PixelRect box = intersect(snapTriangle(screen_[i0], screen_[i1], screen_[i2]).centres, clip_);

@@ -12,14 +12,21 @@
 
 namespace {
 
+// A boolean, an integer and a string in two sections.
+template <class Ini>
+void WriteSampleKeys(Ini& ini)
+{
+    ini.WriteBool("D3DRMDevice", "Dither", false);
+    ini.WriteInteger("D3DRMDevice", "Quality", 137);
+    ini.WriteString("LefPort", "Field", "6");
+}
+
 TEST(IniFile, WritesTypedValuesAndRaisesWhenItCannot)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     TIniFile ini(dir.filePath("ztarn.ini"));
-    ini.WriteBool("D3DRMDevice", "Dither", false);
-    ini.WriteInteger("D3DRMDevice", "Quality", 137);
-    ini.WriteString("LefPort", "Field", "6");
+    WriteSampleKeys(ini);
     QFile file(ini.FileName());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "[D3DRMDevice]\nDither=0\nQuality=137\n[LefPort]\nField=6\n");
@@ -61,9 +68,7 @@ TEST(MemIniFile, WritesEveryKeyAtOnceWhenUpdated)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     TMemIniFile ini(dir.filePath("ztarn.ini"));
-    ini.WriteBool("D3DRMDevice", "Dither", false);
-    ini.WriteInteger("D3DRMDevice", "Quality", 137);
-    ini.WriteString("LefPort", "Field", "6");
+    WriteSampleKeys(ini);
     EXPECT_FALSE(QFile::exists(ini.FileName()));
     EXPECT_EQ(UpdateMessage(ini), "");
     EXPECT_EQ(ReadAll(ini.FileName()), "[D3DRMDevice]\nDither=0\nQuality=137\n[LefPort]\nField=6\n");
