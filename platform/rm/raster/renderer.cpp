@@ -210,8 +210,6 @@ VertexShading Renderer::useBatch(const Batch& batch) {
   lights_.enabled = batch.lightMask;
   context_.texture = batch.texture && !batch.texture->levels.empty() ? batch.texture : nullptr;
   context_.objectOrigin = s.objectOrigin = transformPoint({}, s.modelToCamera);
-  shaded_.resize(batch.vertexCount);
-  screen_.resize(batch.vertexCount);
   codes_.resize(batch.vertexCount);
   return s;
 }
@@ -223,6 +221,8 @@ void Renderer::shadeVertices(const Batch& batch, const VertexShading& s, uint32_
 void Renderer::drawTriangles(const Batch& batch) {
   if (clip_.empty() || !batch.vertices || !batch.indices || batch.vertexCount == 0) return;
   const VertexShading s = useBatch(batch);
+  shaded_.resize(batch.vertexCount);
+  screen_.resize(batch.vertexCount);
   shadeVertices(batch, s, 0, batch.vertexCount);
   const uint32_t triangles = batch.indexCount / 3;
   for (uint32_t t = 0; t < triangles; ++t) {

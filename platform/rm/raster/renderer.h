@@ -83,7 +83,8 @@ class Renderer {
   const Projection& projection() const { return projection_; }
 
  private:
-  // Takes up the batch's surface and lights; returns how its vertices are shaded.
+  // Takes up the batch's surface and lights and sizes codes_; returns how its vertices are
+  // shaded.
   VertexShading useBatch(const Batch& batch);
   // Shades the batch's vertices [first, last) into shaded_, screen_ and codes_ (sized for the
   // batch).
@@ -114,6 +115,12 @@ class Renderer {
   // whichever thread is free, each by a helper renderer of its own. Every pixel sees the
   // batch's triangles in their order, so the picture is the one a single thread draws.
   void drawInBands(const Batch& batch);
+  // Whether the bands keep the batch's vertices as BandVertex: every triangle wholly in view
+  // is filled with interpolated colour.
+  bool bandsKeepLess() const {
+    return !context_.texture && options_.shade != ShadeMode::Flat &&
+           !(options_.shade == ShadeMode::Phong && options_.lighting);
+  }
   // Sorts the triangles of run `run` of `runs` into bins_ and counts those drawn.
   void binTriangles(const Batch& batch, int run, int runs, ClipPolygon& polygon);
   // Fills band `band` of the rows with the binned triangles, as helper.
@@ -160,6 +167,9 @@ class Renderer {
   std::vector<std::unique_ptr<Renderer>> helpers_;
   std::vector<std::vector<uint32_t>> bins_;  // [run * bands_ + band]; reused
   std::vector<uint32_t> runDrawn_;           // triangles drawn of each run
+  bool keepLess_ = false;                    // the batch's vertices are in bandVertices_
+  std::vector<BandVertex> bandVertices_;     // reused
+  VertexShading bandShading_;                // of the batch drawn in bands
   int firstBand_ = 0, bands_ = 0;            // bands of kBandRows rows over clip_
   BandRegion helperWritten_;                 // a helper's part of the batch's written region
 };

@@ -19,6 +19,27 @@ constexpr uint32_t kVertexRun = 8192;
 // vertices without going through culling and clipping again. Triangle indexes stay below it.
 constexpr uint32_t kReadyToFill = 1u << 31;
 
+// The three corners of a triangle shaded in full, for triangles that need more than a
+// BandVertex holds.
+struct ShadedCorners {
+  ShadedVertex shaded[3];
+  ScreenVertex screen[3];
+  uint8_t codes[3];
+  ShadedCorners(const Batch& batch, const uint32_t (&index)[3], const VertexShading& s) {
+    for (int k = 0; k < 3; ++k) shadeVertex(batch.vertices[index[k]], s, shaded[k], screen[k], codes[k]);
+  }
+  ShadedCorners(const ShadedCorners&) = delete;  // screen[k].v points into it
+  ShadedCorners& operator=(const ShadedCorners&) = delete;
+};
+
+// The bands a snapped triangle's pixels lie in, false when it has none.
+bool bandsOf(const SnappedTriangle& snapped, const PixelRect& clip, int firstBand, int rows, int& from, int& to) {
+  const PixelRect box = intersect(snapped.centres, clip);
+  if (box.empty()) return false;
+  from = box.top / rows - firstBand;
+  to = (box.bottom - 1) / rows - firstBand;
+  return true;
+}
 
 }  // namespace
 
@@ -28,11 +49,21 @@ void Renderer::drawInBands(const Batch& batch) {
     return;
   }
   WorkerPool& pool = WorkerPool::shared();
-  const VertexShading shading = useBatch(batch);
+  bandShading_ = useBatch(batch);
+  keepLess_ = bandsKeepLess();
+  if (keepLess_) {
+    bandVertices_.resize(batch.vertexCount);
+  } else {
+    shaded_.resize(batch.vertexCount);
+    screen_.resize(batch.vertexCount);
+  }
   const int vertexRuns = static_cast<int>((batch.vertexCount + kVertexRun - 1) / kVertexRun);
   pool.run(vertexRuns, [&](int run, int) {
-    const uint32_t first = static_cast<uint32_t>(run) * kVertexRun;
-    shadeVertices(batch, shading, first, std::min(batch.vertexCount, first + kVertexRun));
+    const uint32_t first = static_cast<uint32_t>(run) * kVertexRun, last = std::min(batch.vertexCount, first + kVertexRun);
+    if (keepLess_)
+      raster::shadeVertices(batch.vertices, first, last, bandShading_, bandVertices_.data(), codes_.data());
+    else
+      shadeVertices(batch, bandShading_, first, last);
   });
 
   const int threads = pool.threads();
@@ -92,45 +123,72 @@ void Renderer::binTriangles(const Batch& batch, int run, int runs, ClipPolygon& 
     if (row > lastRow) row = lastRow;
     return static_cast<int>(row) / kBandRows - firstBand_;
   };
+  // A triangle that is not filled as it stands: its bands from its screen corners, or from the
+  // polygon the clip volume cuts out of it; false when nothing of it is left.
+  auto bandsOfRest = [&](const ShadedVertex& a, const ShadedVertex& b, const ShadedVertex& c, const ScreenVertex& sa,
+                         const ScreenVertex& sb, const ScreenVertex& sc, uint32_t outcodes, int& from, int& to) {
+    float top, bottom;
+    if (outcodes == 0) {
+      top = std::min({sa.y, sb.y, sc.y});
+      bottom = std::max({sa.y, sb.y, sc.y});
+    } else {
+      polygon.setTriangle(a, b, c);
+      polygon.clip(outcodes);
+      if (polygon.size() < 3) return false;
+      top = bottom = toScreen(polygon[0]).y;
+      for (int i = 1; i < polygon.size(); ++i) {
+        const float y = toScreen(polygon[i]).y;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    constexpr float kMargin = 1.0f / 16;
+    from = bandOf(top - kMargin);
+    to = bandOf(bottom + kMargin);
+    return true;
+  };
   uint32_t drawn = 0;
   for (uint32_t t = first; t < last; ++t) {
-    const uint32_t i0 = batch.indices[3 * t], i1 = batch.indices[3 * t + 1], i2 = batch.indices[3 * t + 2];
+    const uint32_t index[3] = {batch.indices[3 * t], batch.indices[3 * t + 1], batch.indices[3 * t + 2]};
+    const uint32_t i0 = index[0], i1 = index[1], i2 = index[2];
     if (i0 >= batch.vertexCount || i1 >= batch.vertexCount || i2 >= batch.vertexCount) continue;
     const uint32_t oa = codes_[i0], ob = codes_[i1], oc = codes_[i2];
     if (oa & ob & oc) continue;
-    const ShadedVertex &a = shaded_[i0], &b = shaded_[i1], &c = shaded_[i2];
-    const float winding = homogeneousWinding(a.clip, b.clip, c.clip);
-    if (culled(winding) || winding == 0) continue;  // a solid fill draws nothing of an edge-on one
     int firstBand, lastBand;
     uint32_t entry = t;
-    if (fillsAsShaded(oa | ob | oc, a, b, c)) {
-      // Filled from the screen vertices as they are: its pixels are known now.
-      ++drawn;
-      const PixelRect box = intersect(snapTriangle(screen_[i0], screen_[i1], screen_[i2]).centres, clip_);
-      if (box.empty()) continue;
-      firstBand = box.top / kBandRows - firstBand_;
-      lastBand = (box.bottom - 1) / kBandRows - firstBand_;
-      entry |= kReadyToFill;
-    } else {
-      float top, bottom;
-      if ((oa | ob | oc) == 0) {
-        top = std::min({screen_[i0].y, screen_[i1].y, screen_[i2].y});
-        bottom = std::max({screen_[i0].y, screen_[i1].y, screen_[i2].y});
+    if (keepLess_) {
+      const BandVertex &a = bandVertices_[i0], &b = bandVertices_[i1], &c = bandVertices_[i2];
+      const float winding = homogeneousWinding({a.clipX, a.clipY, 0, a.clipW}, {b.clipX, b.clipY, 0, b.clipW},
+                                               {c.clipX, c.clipY, 0, c.clipW});
+      if (culled(winding) || winding == 0) continue;  // a solid fill draws nothing of an edge-on one
+      if ((oa | ob | oc) == 0 && a.hasNormal && b.hasNormal && c.hasNormal) {
+        ++drawn;
+        if (!bandsOf(snapTriangle(a.gridX, a.gridY, b.gridX, b.gridY, c.gridX, c.gridY), clip_, firstBand_,
+                     kBandRows, firstBand, lastBand))
+          continue;
+        entry |= kReadyToFill;
       } else {
-        polygon.setTriangle(a, b, c);
-        polygon.clip(oa | ob | oc);
-        if (polygon.size() < 3) continue;
-        top = bottom = toScreen(polygon[0]).y;
-        for (int i = 1; i < polygon.size(); ++i) {
-          const float y = toScreen(polygon[i]).y;
-          top = std::min(top, y);
-          bottom = std::max(bottom, y);
-        }
+        const ShadedCorners k(batch, index, bandShading_);
+        if (!bandsOfRest(k.shaded[0], k.shaded[1], k.shaded[2], k.screen[0], k.screen[1], k.screen[2], oa | ob | oc,
+                         firstBand, lastBand))
+          continue;
+        ++drawn;
       }
-      ++drawn;
-      constexpr float kMargin = 1.0f / 16;
-      firstBand = bandOf(top - kMargin);
-      lastBand = bandOf(bottom + kMargin);
+    } else {
+      const ShadedVertex &a = shaded_[i0], &b = shaded_[i1], &c = shaded_[i2];
+      const float winding = homogeneousWinding(a.clip, b.clip, c.clip);
+      if (culled(winding) || winding == 0) continue;
+      if (fillsAsShaded(oa | ob | oc, a, b, c)) {
+        // Filled from the screen vertices as they are: its pixels are known now.
+        ++drawn;
+        if (!bandsOf(snapTriangle(screen_[i0], screen_[i1], screen_[i2]), clip_, firstBand_, kBandRows, firstBand,
+                     lastBand))
+          continue;
+        entry |= kReadyToFill;
+      } else {
+        if (!bandsOfRest(a, b, c, screen_[i0], screen_[i1], screen_[i2], oa | ob | oc, firstBand, lastBand)) continue;
+        ++drawn;
+      }
     }
     for (int band = firstBand; band <= lastBand; ++band) bins[band].push_back(entry);
   }
@@ -147,13 +205,22 @@ void Renderer::fillBand(const Batch& batch, int band, int runs, Renderer& helper
   for (int run = 0; run < runs; ++run)
     for (uint32_t entry : bins_[static_cast<std::size_t>(run * bands_ + band)]) {
       const uint32_t t = entry & ~kReadyToFill;
-      const uint32_t i0 = batch.indices[3 * t], i1 = batch.indices[3 * t + 1], i2 = batch.indices[3 * t + 2];
+      const uint32_t index[3] = {batch.indices[3 * t], batch.indices[3 * t + 1], batch.indices[3 * t + 2]};
+      const uint32_t i0 = index[0], i1 = index[1], i2 = index[2];
       if (entry & kReadyToFill) {
-        helper.prepare(screen_[i0], screen_[i1], screen_[i2]);
+        if (keepLess_)
+          helper.prepare(bandVertices_[i0].screen(), bandVertices_[i1].screen(), bandVertices_[i2].screen());
+        else
+          helper.prepare(screen_[i0], screen_[i1], screen_[i2]);
         continue;
       }
       const uint8_t edges = batch.edgeFlags ? batch.edgeFlags[t] : 7;
-      helper.drawTriangle(screen_[i0], screen_[i1], screen_[i2], codes_[i0], codes_[i1], codes_[i2], edges);
+      if (keepLess_) {
+        const ShadedCorners k(batch, index, bandShading_);
+        helper.drawTriangle(k.screen[0], k.screen[1], k.screen[2], k.codes[0], k.codes[1], k.codes[2], edges);
+      } else {
+        helper.drawTriangle(screen_[i0], screen_[i1], screen_[i2], codes_[i0], codes_[i1], codes_[i2], edges);
+      }
     }
 }
 

@@ -46,20 +46,16 @@ struct SnappedTriangle {
 };
 // Works out v's gridX and gridY.
 void snapToGrid(ScreenVertex& v);
-inline SnappedTriangle snapTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+// From corners on the grid already (a kOffGrid x: none).
+inline SnappedTriangle snapTriangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   SnappedTriangle t;
-  const ScreenVertex* v[3] = {&a, &b, &c};
-  for (int i = 0; i < 3; ++i) {
-    ScreenVertex snapped;
-    if (v[i]->gridX == ScreenVertex::kNotSnapped) {
-      snapped = *v[i];
-      snapToGrid(snapped);
-      v[i] = &snapped;
-    }
-    if (v[i]->gridX == ScreenVertex::kOffGrid) return t;
-    t.x[i] = v[i]->gridX;
-    t.y[i] = v[i]->gridY;
-  }
+  if (x0 == ScreenVertex::kOffGrid || x1 == ScreenVertex::kOffGrid || x2 == ScreenVertex::kOffGrid) return t;
+  t.x[0] = x0;
+  t.x[1] = x1;
+  t.x[2] = x2;
+  t.y[0] = y0;
+  t.y[1] = y1;
+  t.y[2] = y2;
   // A pixel is covered when its centre is inside: only centres within the corners' box can be.
   constexpr int64_t kHalf = kSub / 2;
   t.centres.left = static_cast<int>(ceilDiv(std::min({t.x[0], t.x[1], t.x[2]}) - kHalf, kSub));
@@ -68,7 +64,22 @@ inline SnappedTriangle snapTriangle(const ScreenVertex& a, const ScreenVertex& b
   t.centres.bottom = static_cast<int>(floorDiv(std::max({t.y[0], t.y[1], t.y[2]}) - kHalf, kSub)) + 1;
   return t;
 }
-
+inline SnappedTriangle snapTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+  int32_t grid[3][2];
+  const ScreenVertex* v[3] = {&a, &b, &c};
+  for (int i = 0; i < 3; ++i) {
+    if (v[i]->gridX == ScreenVertex::kNotSnapped) {
+      ScreenVertex snapped = *v[i];
+      snapToGrid(snapped);
+      grid[i][0] = snapped.gridX;
+      grid[i][1] = snapped.gridY;
+    } else {
+      grid[i][0] = v[i]->gridX;
+      grid[i][1] = v[i]->gridY;
+    }
+  }
+  return snapTriangle(grid[0][0], grid[0][1], grid[1][0], grid[1][1], grid[2][0], grid[2][1]);
+}
 
 // Prepares a triangle (any winding) for the context's options and surface; false when it
 // covers no pixel of the clip rectangle.

@@ -19,7 +19,9 @@ Vec3 transformNormal(Vec3 n, const Mat4& inverse) {
           n.x * inverse.m[2][0] + n.y * inverse.m[2][1] + n.z * inverse.m[2][2]};
 }
 
-void shadeOne(const Vertex& in, const VertexShading& s, ShadedVertex& out, ScreenVertex& screen, uint8_t& code) {
+}  // namespace
+
+void shadeVertex(const Vertex& in, const VertexShading& s, ShadedVertex& out, ScreenVertex& screen, uint8_t& code) {
   out.clip = transformPoint4(in.position, s.modelToClip);
   out.viewPos = transformPoint(in.position, s.modelToCamera);
   out.normal = isZero(in.normal) ? Vec3{} : normalize(transformNormal(in.normal, s.inverse));
@@ -33,6 +35,21 @@ void shadeOne(const Vertex& in, const VertexShading& s, ShadedVertex& out, Scree
   }
   code = static_cast<uint8_t>(outcode(out.clip));
   screen = toScreen(*s.projection, out);
+}
+
+namespace {
+
+BandVertex bandVertex(const ShadedVertex& shaded, const ScreenVertex& screen) {
+  BandVertex b;
+  b.clipX = shaded.clip.x;
+  b.clipY = shaded.clip.y;
+  b.clipW = shaded.clip.w;
+  b.gridX = screen.gridX;
+  b.gridY = screen.gridY;
+  b.z = screen.z;
+  for (int k = 0; k < 3; ++k) b.color255[k] = screen.color255[k];
+  b.hasNormal = !isZero(shaded.normal);
+  return b;
 }
 
 #if defined(__SSE2__)
@@ -70,7 +87,17 @@ __m128 dot3(const Lanes& a, float bx, float by, float bz) {
 
 __m128 select(__m128 mask, __m128 yes, __m128 no) { return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no)); }
 
-void shadeFour(const Vertex* in, const VertexShading& s, ShadedVertex* out, ScreenVertex* screen, uint8_t* codes) {
+// Four vertices shaded, lane by lane.
+struct Four {
+  __m128 cx, cy, cz, cw, vx, vy, vz;
+  Lanes normal, diffuse, specular;
+  __m128 sx, sy, sz, iw;
+  __m128 color255[3];
+  __m128i code, gridX, gridY;
+};
+
+Four shadeFour(const Vertex* in, const VertexShading& s) {
+  Four o;
   const Vertex &v0 = in[0], &v1 = in[1], &v2 = in[2], &v3 = in[3];
   auto gather = [&](auto field) { return _mm_setr_ps(field(v0), field(v1), field(v2), field(v3)); };
   const Lanes p{gather([](const Vertex& v) { return v.position.x; }), gather([](const Vertex& v) { return v.position.y; }),
@@ -83,7 +110,13 @@ void shadeFour(const Vertex* in, const VertexShading& s, ShadedVertex* out, Scre
 
   const __m128 cx = rowOf(p, s.modelToClip, 0), cy = rowOf(p, s.modelToClip, 1), cz = rowOf(p, s.modelToClip, 2),
                cw = rowOf(p, s.modelToClip, 3);
-  const __m128 vx = rowOf(p, s.modelToCamera, 0), vy = rowOf(p, s.modelToCamera, 1), vz = rowOf(p, s.modelToCamera, 2);
+  o.cx = cx;
+  o.cy = cy;
+  o.cz = cz;
+  o.cw = cw;
+  o.vx = rowOf(p, s.modelToCamera, 0);
+  o.vy = rowOf(p, s.modelToCamera, 1);
+  o.vz = rowOf(p, s.modelToCamera, 2);
 
   // The normal: zero stays zero; others are turned and made unit length.
   const Mat4& inv = s.inverse;
@@ -159,39 +192,84 @@ void shadeFour(const Vertex* in, const VertexShading& s, ShadedVertex* out, Scre
     return _mm_or_si128(_mm_and_si128(keep, signed_), _mm_andnot_si128(keep, off));
   };
   const __m128 c255 = _mm_set1_ps(255.0f);
+  o.normal = normal;
+  o.diffuse = diffuse;
+  o.specular = specular;
+  o.sx = sx;
+  o.sy = sy;
+  o.sz = sz;
+  o.iw = iw;
+  o.color255[0] = _mm_mul_ps(_mm_add_ps(diffuse.x, specular.x), c255);
+  o.color255[1] = _mm_mul_ps(_mm_add_ps(diffuse.y, specular.y), c255);
+  o.color255[2] = _mm_mul_ps(_mm_add_ps(diffuse.z, specular.z), c255);
+  o.code = code;
+  o.gridX = snap(sx);
+  // An off-grid corner has no y.
+  o.gridY = _mm_andnot_si128(_mm_cmpeq_epi32(o.gridX, _mm_set1_epi32(ScreenVertex::kOffGrid)), snap(sy));
+  return o;
+}
 
-  alignas(16) float f[24][4];
-  const __m128 all[24] = {cx, cy, cz, cw, vx, vy, vz, normal.x, normal.y, normal.z, diffuse.x, diffuse.y,
-                          diffuse.z, specular.x, specular.y, specular.z, sx, sy, sz, iw,
-                          _mm_mul_ps(_mm_add_ps(diffuse.x, specular.x), c255),
-                          _mm_mul_ps(_mm_add_ps(diffuse.y, specular.y), c255),
-                          _mm_mul_ps(_mm_add_ps(diffuse.z, specular.z), c255), zero};
-  for (int k = 0; k < 24; ++k) _mm_store_ps(f[k], all[k]);
+void shadeFour(const Vertex* in, const VertexShading& s, ShadedVertex* out, ScreenVertex* screen, uint8_t* codes) {
+  const Four o = shadeFour(in, s);
+  alignas(16) float f[23][4];
+  const __m128 all[23] = {o.cx, o.cy, o.cz, o.cw, o.vx, o.vy, o.vz, o.normal.x, o.normal.y, o.normal.z,
+                          o.diffuse.x, o.diffuse.y, o.diffuse.z, o.specular.x, o.specular.y, o.specular.z,
+                          o.sx, o.sy, o.sz, o.iw, o.color255[0], o.color255[1], o.color255[2]};
+  for (int k = 0; k < 23; ++k) _mm_store_ps(f[k], all[k]);
   alignas(16) int32_t c[4], gx[4], gy[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(c), code);
-  _mm_store_si128(reinterpret_cast<__m128i*>(gx), snap(sx));
-  _mm_store_si128(reinterpret_cast<__m128i*>(gy), snap(sy));
+  _mm_store_si128(reinterpret_cast<__m128i*>(c), o.code);
+  _mm_store_si128(reinterpret_cast<__m128i*>(gx), o.gridX);
+  _mm_store_si128(reinterpret_cast<__m128i*>(gy), o.gridY);
   for (int i = 0; i < 4; ++i) {
-    ShadedVertex& o = out[i];
-    o.clip = {f[0][i], f[1][i], f[2][i], f[3][i]};
-    o.viewPos = {f[4][i], f[5][i], f[6][i]};
-    o.normal = {f[7][i], f[8][i], f[9][i]};
-    o.uv = in[i].uv;
-    o.diffuse = {f[10][i], f[11][i], f[12][i]};
-    o.specular = {f[13][i], f[14][i], f[15][i]};
+    ShadedVertex& v = out[i];
+    v.clip = {f[0][i], f[1][i], f[2][i], f[3][i]};
+    v.viewPos = {f[4][i], f[5][i], f[6][i]};
+    v.normal = {f[7][i], f[8][i], f[9][i]};
+    v.uv = in[i].uv;
+    v.diffuse = {f[10][i], f[11][i], f[12][i]};
+    v.specular = {f[13][i], f[14][i], f[15][i]};
     codes[i] = static_cast<uint8_t>(c[i]);
-    ScreenVertex& v = screen[i];
-    v.x = f[16][i];
-    v.y = f[17][i];
-    v.z = f[18][i];
-    v.invW = f[19][i];
-    v.v = &o;
-    v.gridX = gx[i];
-    v.gridY = gx[i] == ScreenVertex::kOffGrid ? 0 : gy[i];
-    v.hasColor255 = true;
-    v.color255[0] = f[20][i];
-    v.color255[1] = f[21][i];
-    v.color255[2] = f[22][i];
+    ScreenVertex& sv = screen[i];
+    sv.x = f[16][i];
+    sv.y = f[17][i];
+    sv.z = f[18][i];
+    sv.invW = f[19][i];
+    sv.v = &v;
+    sv.gridX = gx[i];
+    sv.gridY = gy[i];
+    sv.hasColor255 = true;
+    sv.color255[0] = f[20][i];
+    sv.color255[1] = f[21][i];
+    sv.color255[2] = f[22][i];
+  }
+}
+
+void shadeFour(const Vertex* in, const VertexShading& s, BandVertex* out, uint8_t* codes) {
+  const Four o = shadeFour(in, s);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 hasNormal = _mm_or_ps(_mm_or_ps(_mm_cmpneq_ps(o.normal.x, zero), _mm_cmpneq_ps(o.normal.y, zero)),
+                                     _mm_cmpneq_ps(o.normal.z, zero));
+  alignas(16) float f[7][4];
+  const __m128 all[7] = {o.cx, o.cy, o.cw, o.sz, o.color255[0], o.color255[1], o.color255[2]};
+  for (int k = 0; k < 7; ++k) _mm_store_ps(f[k], all[k]);
+  alignas(16) int32_t c[4], gx[4], gy[4], normal[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(c), o.code);
+  _mm_store_si128(reinterpret_cast<__m128i*>(gx), o.gridX);
+  _mm_store_si128(reinterpret_cast<__m128i*>(gy), o.gridY);
+  _mm_store_si128(reinterpret_cast<__m128i*>(normal), _mm_castps_si128(hasNormal));
+  for (int i = 0; i < 4; ++i) {
+    BandVertex& b = out[i];
+    b.clipX = f[0][i];
+    b.clipY = f[1][i];
+    b.clipW = f[2][i];
+    b.gridX = gx[i];
+    b.gridY = gy[i];
+    b.z = f[3][i];
+    b.color255[0] = f[4][i];
+    b.color255[1] = f[5][i];
+    b.color255[2] = f[6][i];
+    b.hasNormal = normal[i] != 0;
+    codes[i] = static_cast<uint8_t>(c[i]);
   }
 }
 #endif
@@ -214,7 +292,22 @@ void shadeVertices(const Vertex* in, uint32_t first, uint32_t last, const Vertex
   if (fourAtATime(s))
     for (; i + 4 <= last; i += 4) shadeFour(in + i, s, shaded + i, screen + i, codes + i);
 #endif
-  for (; i < last; ++i) shadeOne(in[i], s, shaded[i], screen[i], codes[i]);
+  for (; i < last; ++i) shadeVertex(in[i], s, shaded[i], screen[i], codes[i]);
+}
+
+void shadeVertices(const Vertex* in, uint32_t first, uint32_t last, const VertexShading& s, BandVertex* out,
+                   uint8_t* codes) {
+  uint32_t i = first;
+#if defined(__SSE2__)
+  if (fourAtATime(s))
+    for (; i + 4 <= last; i += 4) shadeFour(in + i, s, out + i, codes + i);
+#endif
+  for (; i < last; ++i) {
+    ShadedVertex shaded;
+    ScreenVertex screen;
+    shadeVertex(in[i], s, shaded, screen, codes[i]);
+    out[i] = bandVertex(shaded, screen);
+  }
 }
 
 }  // namespace rm::raster
