@@ -47,6 +47,7 @@ struct ColorKernel {
       loadColor255(*s.v, out);
     }
   }
+
   static void shade(const float* a, float, const FragmentContext&, float* rgb) {
     rgb[0] = a[0];
     rgb[1] = a[1];
@@ -272,11 +273,15 @@ void fillWith(TriangleSetup& t, PixelRect box, const FragmentContext& ctx) {
 // test; false (nothing drawn) for anything else.
 constexpr int kSmallBox = 4;
 
-bool fillSmall(const TriangleSetup& t, const PixelRect& box, const FragmentContext& ctx) {
+bool smallFillApplies(const FragmentContext& ctx) {
   const RasterOptions& o = *ctx.options;
   const bool depth = o.depthTest && ctx.target.depth;
-  if (t.kernel != ShadingKernel::Color || (depth && (o.depthFunc != DepthFunc::LessEqual || !o.depthWrite)))
-    return false;
+  return !depth || (o.depthFunc == DepthFunc::LessEqual && o.depthWrite);
+}
+
+void fillSmall(const TriangleSetup& t, const PixelRect& box, const FragmentContext& ctx) {
+  const RasterOptions& o = *ctx.options;
+  const bool depth = o.depthTest && ctx.target.depth;
   const ShadeTable* shades = ctx.shades && ctx.shades->active() ? ctx.shades : nullptr;
   const Planes& pl = t.planes;
   const RenderTarget& target = ctx.target;
@@ -320,6 +325,28 @@ bool fillSmall(const TriangleSetup& t, const PixelRect& box, const FragmentConte
   }
   touched.finish(box.bottom);
   written.finish(box.bottom);
+}
+
+// Orders a snapped triangle's corners so that its area is positive (swapped: corners 1 and 2
+// trade places), and works out its edges and the corners' pixel positions in that order. False
+// for a triangle of no area.
+[[gnu::always_inline]] inline bool placeCorners(const SnappedTriangle& t, Edge (&edges)[3], float (&x)[3], float (&y)[3], bool& swapped) {
+  int64_t X[3] = {t.x[0], t.x[1], t.x[2]}, Y[3] = {t.y[0], t.y[1], t.y[2]};
+  const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+  if (area == 0) return false;
+  swapped = area < 0;
+  if (swapped) {
+    std::swap(X[1], X[2]);
+    std::swap(Y[1], Y[2]);
+  }
+  // Attributes are interpolated from the snapped positions so that they match the covered pixels.
+  for (int i = 0; i < 3; ++i) {
+    x[i] = static_cast<float>(X[i]) / kSub;
+    y[i] = static_cast<float>(Y[i]) / kSub;
+  }
+  edges[0] = makeEdge(X[0], Y[0], X[1], Y[1]);
+  edges[1] = makeEdge(X[1], Y[1], X[2], Y[2]);
+  edges[2] = makeEdge(X[2], Y[2], X[0], Y[0]);
   return true;
 }
 
@@ -334,6 +361,24 @@ void snapToGrid(ScreenVertex& v) {
   v.gridY = static_cast<int32_t>(roundToSub(v.y * kSub));
 }
 
+bool coversACentre(const SnappedTriangle& t, const PixelRect& box) {
+  Edge edges[3];
+  float x[3], y[3];
+  bool swapped;
+  if (!placeCorners(t, edges, x, y, swapped)) return false;
+  const int64_t left = static_cast<int64_t>(box.left) * kSub + kSub / 2;
+  for (int y = box.top; y < box.bottom; ++y) {
+    const int64_t centreY = static_cast<int64_t>(y) * kSub + kSub / 2;
+    int64_t e[3];
+    for (int i = 0; i < 3; ++i) e[i] = edges[i].a * left + edges[i].b * centreY + edges[i].c - edges[i].bias;
+    for (int x = box.left; x < box.right; ++x) {
+      if ((e[0] | e[1] | e[2]) >= 0) return true;  // no edge value negative
+      for (int i = 0; i < 3; ++i) e[i] += edges[i].a * kSub;
+    }
+  }
+  return false;
+}
+
 bool setupTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                    const FragmentContext& ctx, TriangleSetup& out) {
   if (!ctx.target.color || ctx.clip.empty()) return false;
@@ -341,23 +386,10 @@ bool setupTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVer
   out.box = intersect(snapped.centres, ctx.clip);
   if (out.box.empty()) return false;  // small triangles of dense meshes often fall between centres
   const ScreenVertex* v[3] = {&a, &b, &c};
-  int64_t X[3] = {snapped.x[0], snapped.x[1], snapped.x[2]}, Y[3] = {snapped.y[0], snapped.y[1], snapped.y[2]};
-  int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
-  if (area == 0) return false;
-  if (area < 0) {
-    std::swap(v[1], v[2]);
-    std::swap(X[1], X[2]);
-    std::swap(Y[1], Y[2]);
-  }
-  // Interpolate from the snapped positions so that attributes match the covered pixels.
   float x[3], y[3];
-  for (int i = 0; i < 3; ++i) {
-    x[i] = static_cast<float>(X[i]) / kSub;
-    y[i] = static_cast<float>(Y[i]) / kSub;
-  }
-  out.edges[0] = makeEdge(X[0], Y[0], X[1], Y[1]);
-  out.edges[1] = makeEdge(X[1], Y[1], X[2], Y[2]);
-  out.edges[2] = makeEdge(X[2], Y[2], X[0], Y[0]);
+  bool swapped;
+  if (!placeCorners(snapped, out.edges, x, y, swapped)) return false;
+  if (swapped) std::swap(v[1], v[2]);
 
   bool lit = ctx.options->lighting && ctx.lights && ctx.material;
   if (ctx.options->shade == ShadeMode::Phong && lit) {
@@ -379,7 +411,11 @@ void fillRows(TriangleSetup& t, int top, int bottom, const FragmentContext& ctx)
   box.bottom = std::min(box.bottom, bottom);
   if (ctx.limit) ctx.limit->narrowRows(box);  // the columns stay, so spans start alike
   if (box.empty()) return;
-  if (box.width() <= kSmallBox && box.height() <= kSmallBox && fillSmall(t, box, ctx)) return;
+  if (box.width() <= kSmallBox && box.height() <= kSmallBox && t.kernel == ShadingKernel::Color &&
+      smallFillApplies(ctx)) {
+    fillSmall(t, box, ctx);
+    return;
+  }
   if (t.walkedTo != box.top)
     for (int i = 0; i < 3; ++i) t.walks[i] = EdgeWalk(t.edges[i], box.top);
   t.walkedTo = box.bottom;  // every filler walks each row of the box once

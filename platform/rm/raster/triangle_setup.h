@@ -57,11 +57,14 @@ inline SnappedTriangle snapTriangle(int32_t x0, int32_t y0, int32_t x1, int32_t 
   t.y[1] = y1;
   t.y[2] = y2;
   // A pixel is covered when its centre is inside: only centres within the corners' box can be.
+  // Dividing by kSub, a power of two, rounds down by an arithmetic shift.
+  static_assert(kSub == 16);
+  constexpr int kShift = 4;
   constexpr int64_t kHalf = kSub / 2;
-  t.centres.left = static_cast<int>(ceilDiv(std::min({t.x[0], t.x[1], t.x[2]}) - kHalf, kSub));
-  t.centres.top = static_cast<int>(ceilDiv(std::min({t.y[0], t.y[1], t.y[2]}) - kHalf, kSub));
-  t.centres.right = static_cast<int>(floorDiv(std::max({t.x[0], t.x[1], t.x[2]}) - kHalf, kSub)) + 1;
-  t.centres.bottom = static_cast<int>(floorDiv(std::max({t.y[0], t.y[1], t.y[2]}) - kHalf, kSub)) + 1;
+  t.centres.left = static_cast<int>(-((kHalf - std::min({t.x[0], t.x[1], t.x[2]})) >> kShift));
+  t.centres.top = static_cast<int>(-((kHalf - std::min({t.y[0], t.y[1], t.y[2]})) >> kShift));
+  t.centres.right = static_cast<int>((std::max({t.x[0], t.x[1], t.x[2]}) - kHalf) >> kShift) + 1;
+  t.centres.bottom = static_cast<int>((std::max({t.y[0], t.y[1], t.y[2]}) - kHalf) >> kShift) + 1;
   return t;
 }
 inline SnappedTriangle snapTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
@@ -80,6 +83,10 @@ inline SnappedTriangle snapTriangle(const ScreenVertex& a, const ScreenVertex& b
   }
   return snapTriangle(grid[0][0], grid[0][1], grid[1][0], grid[1][1], grid[2][0], grid[2][1]);
 }
+
+// Whether the centre of a pixel of box lies inside the snapped triangle (any winding), as
+// filling decides it. Cheap for the few pixels of a small box.
+bool coversACentre(const SnappedTriangle& t, const PixelRect& box);
 
 // Prepares a triangle (any winding) for the context's options and surface; false when it
 // covers no pixel of the clip rectangle.
