@@ -76,7 +76,7 @@ void Renderer::drawInBands(const Batch& batch) {
   for (int i = 0; i < threads; ++i) helpers_[static_cast<std::size_t>(i)]->helpWith(*this);
   firstBand_ = clip_.top / kBandRows;
   bands_ = (clip_.bottom + kBandRows - 1) / kBandRows - firstBand_;
-  const int runs = threads;
+  const int runs = 4 * threads;
   bins_.resize(static_cast<std::size_t>(runs * bands_));
   runDrawn_.assign(static_cast<std::size_t>(runs), 0);
   pool.run(runs, [&](int run, int slot) { binTriangles(batch, run, runs, helpers_[static_cast<std::size_t>(slot)]->polygon_); });

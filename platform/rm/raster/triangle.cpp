@@ -361,24 +361,6 @@ void snapToGrid(ScreenVertex& v) {
   v.gridY = static_cast<int32_t>(roundToSub(v.y * kSub));
 }
 
-bool coversACentre(const SnappedTriangle& t, const PixelRect& box) {
-  Edge edges[3];
-  float x[3], y[3];
-  bool swapped;
-  if (!placeCorners(t, edges, x, y, swapped)) return false;
-  const int64_t left = static_cast<int64_t>(box.left) * kSub + kSub / 2;
-  for (int y = box.top; y < box.bottom; ++y) {
-    const int64_t centreY = static_cast<int64_t>(y) * kSub + kSub / 2;
-    int64_t e[3];
-    for (int i = 0; i < 3; ++i) e[i] = edges[i].a * left + edges[i].b * centreY + edges[i].c - edges[i].bias;
-    for (int x = box.left; x < box.right; ++x) {
-      if ((e[0] | e[1] | e[2]) >= 0) return true;  // no edge value negative
-      for (int i = 0; i < 3; ++i) e[i] += edges[i].a * kSub;
-    }
-  }
-  return false;
-}
-
 bool setupTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                    const FragmentContext& ctx, TriangleSetup& out) {
   if (!ctx.target.color || ctx.clip.empty()) return false;
