@@ -87,7 +87,7 @@ TEST(VertexShading, FourAtATimeGivesTheBitsOfOneAtATime) {
         ASSERT_TRUE(sameBits(kept[j], full[j]) || (std::isnan(kept[j]) && std::isnan(full[j])))
             << "vertex " << i << " band value " << j << (lit ? " lit" : " unlit");
       EXPECT_EQ(k.gridX, screenAlone[i].gridX) << "vertex " << i;
-      if (k.gridX != ScreenVertex::kOffGrid) EXPECT_EQ(k.gridY, screenAlone[i].gridY) << "vertex " << i;
+      EXPECT_EQ(k.gridY, screenAlone[i].gridY) << "vertex " << i;
       EXPECT_EQ(k.hasNormal, !isZero(b.normal)) << "vertex " << i;
       EXPECT_EQ(codesBand[i], codesAlone[i]) << "vertex " << i;
     }
