@@ -21,6 +21,9 @@ inline float clampChannel(float v, float top) { return v > 0 ? (v < top ? v : to
 // One channel 0..1 to 0..255, clamped and rounded.
 inline uint32_t toByte(float v) { return static_cast<uint32_t>(clampChannel(v, 1.0f) * 255.0f + 0.5f); }
 
+// One channel already scaled to 0..255, clamped and rounded.
+inline uint32_t channel(float v) { return static_cast<uint32_t>(clampChannel(v, 255.0f) + 0.5f); }
+
 inline uint32_t packPixel(uint32_t r, uint32_t g, uint32_t b) {
   return 0xFF000000u | (r << 16) | (g << 8) | b;
 }

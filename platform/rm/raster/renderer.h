@@ -14,6 +14,7 @@
 #include "platform/rm/raster/options.h"
 #include "platform/rm/raster/projection.h"
 #include "platform/rm/raster/shade_table.h"
+#include "platform/rm/raster/small_triangles.h"
 #include "platform/rm/raster/target.h"
 #include "platform/rm/raster/triangle_setup.h"
 #include "platform/rm/raster/vertex_shading.h"
@@ -170,6 +171,7 @@ class Renderer {
   bool keepLess_ = false;                    // the batch's vertices are in bandVertices_
   std::vector<BandVertex> bandVertices_;     // reused
   VertexShading bandShading_;                // of the batch drawn in bands
+  SmallTriangles small_;                     // a helper's filler of the smallest triangles
   int firstBand_ = 0, bands_ = 0;            // bands of kBandRows rows over clip_
   BandRegion helperWritten_;                 // a helper's part of the batch's written region
 };

@@ -207,16 +207,20 @@ void Renderer::fillBand(const Batch& batch, int band, int runs, Renderer& helper
   helper.clip_ = rows;
   helper.context_.clip = rows;
   if (clearPending_) clear_.applyTo(target_, rows.top, rows.bottom);
+  helper.context_.written = helper.written_;
+  const bool small = keepLess_ && helper.small_.begin(helper.context_);
   for (int run = 0; run < runs; ++run)
     for (uint32_t entry : bins_[static_cast<std::size_t>(run * bands_ + band)]) {
       const uint32_t t = entry & ~kReadyToFill;
       const uint32_t index[3] = {batch.indices[3 * t], batch.indices[3 * t + 1], batch.indices[3 * t + 2]};
       const uint32_t i0 = index[0], i1 = index[1], i2 = index[2];
       if (entry & kReadyToFill) {
-        if (keepLess_)
-          helper.prepare(bandVertices_[i0].screen(), bandVertices_[i1].screen(), bandVertices_[i2].screen());
-        else
+        if (keepLess_) {
+          const BandVertex &a = bandVertices_[i0], &b = bandVertices_[i1], &c = bandVertices_[i2];
+          if (!small || !helper.small_.fill(a, b, c)) helper.prepare(a.screen(), b.screen(), c.screen());
+        } else {
           helper.prepare(screen_[i0], screen_[i1], screen_[i2]);
+        }
         continue;
       }
       const uint8_t edges = batch.edgeFlags ? batch.edgeFlags[t] : 7;
@@ -227,6 +231,7 @@ void Renderer::fillBand(const Batch& batch, int band, int runs, Renderer& helper
         helper.drawTriangle(screen_[i0], screen_[i1], screen_[i2], codes_[i0], codes_[i1], codes_[i2], edges);
       }
     }
+  if (small) helper.small_.finish();
 }
 
 }  // namespace rm::raster

@@ -103,8 +103,6 @@ struct PhongKernel {
   }
 };
 
-// 0..255 to a byte, clamped and rounded.
-inline uint32_t channel(float v) { return static_cast<uint32_t>(clampChannel(v, 255.0f) + 0.5f); }
 
 // Draws the pixels [first, hi] of the span [lo, hi] of row y: values step from lo whichever
 // part is drawn, so that a pixel gets the same value however much of the span is drawn. Wide:
@@ -195,15 +193,7 @@ template <class K, DepthMode D, bool Post, bool Wide>
 // The planes of a triangle with corners v at the pixel positions (x, y).
 template <class K>
 void setupPlanes(const ScreenVertex* const* v, const float* x, const float* y, Planes& pl) {
-  float dx1 = x[1] - x[0], dy1 = y[1] - y[0];
-  float dx2 = x[2] - x[0], dy2 = y[2] - y[0];
-  float det = dx1 * dy2 - dx2 * dy1;
-  float inv = det != 0 ? 1.0f / det : 0.0f;
-  auto grad = [&](float a0, float a1, float a2, float& value, float& ddx, float& ddy) {
-    value = a0;
-    ddx = ((a1 - a0) * dy2 - (a2 - a0) * dy1) * inv;
-    ddy = ((a2 - a0) * dx1 - (a1 - a0) * dx2) * inv;
-  };
+  const PlaneGradients grad(x, y);
   pl.x0 = x[0];
   pl.y0 = y[0];
   grad(v[0]->z, v[1]->z, v[2]->z, pl.z, pl.zdx, pl.zdy);
@@ -267,17 +257,9 @@ void fillWith(TriangleSetup& t, PixelRect box, const FragmentContext& ctx) {
   }
 }
 
-// Triangles of dense meshes cover a pixel or two: for a box this small the edge functions are
-// worked out at each pixel centre, which costs less than setting up the edge walks and the wide
-// span fillers. Interpolated colour with a less-or-equal depth test and writes, or no depth
-// test; false (nothing drawn) for anything else.
-constexpr int kSmallBox = 4;
-
-bool smallFillApplies(const FragmentContext& ctx) {
-  const RasterOptions& o = *ctx.options;
-  const bool depth = o.depthTest && ctx.target.depth;
-  return !depth || (o.depthFunc == DepthFunc::LessEqual && o.depthWrite);
-}
+// Triangles of dense meshes cover a pixel or two: for a box of at most kSmallBox pixels a side
+// the edge functions are worked out at each pixel centre, which costs less than setting up the
+// edge walks and the wide span fillers. Interpolated colour with smallFillApplies.
 
 void fillSmall(const TriangleSetup& t, const PixelRect& box, const FragmentContext& ctx) {
   const RasterOptions& o = *ctx.options;
@@ -316,8 +298,7 @@ void fillSmall(const TriangleSetup& t, const PixelRect& box, const FragmentConte
       }
       wrote = true;
       const float r = pl.attributeAt(0, fx, fy), g = pl.attributeAt(1, fx, fy), b = pl.attributeAt(2, fx, fy);
-      crow[x] = shades ? packPixel(shades->quantize(r, x, y), shades->quantize(g, x, y), shades->quantize(b, x, y))
-                       : packPixel(channel(r), channel(g), channel(b));
+      crow[x] = colorPixel(r, g, b, x, y, shades);
     }
     if (first > last) continue;
     touched.span(first, last);

@@ -25,6 +25,22 @@ struct Planes {
   float attributeAt(int i, float fx, float fy) const { return a[i] + adx[i] * fx + ady[i] * fy; }
 };
 
+// Works out planes over a triangle with corners at the pixel positions (x[i], y[i]): a value
+// given at the corners becomes its value at corner 0 and its change per pixel across and down.
+struct PlaneGradients {
+  float dx1, dy1, dx2, dy2, inv;
+  PlaneGradients(const float* x, const float* y)
+      : dx1(x[1] - x[0]), dy1(y[1] - y[0]), dx2(x[2] - x[0]), dy2(y[2] - y[0]) {
+    const float det = dx1 * dy2 - dx2 * dy1;
+    inv = det != 0 ? 1.0f / det : 0.0f;
+  }
+  void operator()(float a0, float a1, float a2, float& value, float& ddx, float& ddy) const {
+    value = a0;
+    ddx = ((a1 - a0) * dy2 - (a2 - a0) * dy1) * inv;
+    ddy = ((a2 - a0) * dx1 - (a1 - a0) * dx2) * inv;
+  }
+};
+
 // What colours a pixel: interpolated colour, texture, or lighting at every pixel.
 enum class ShadingKernel { Color, Texture, Phong };
 
@@ -114,6 +130,22 @@ inline bool coversACentre(const SnappedTriangle& t, const PixelRect& box) {
     }
   }
   return false;
+}
+
+// Boxes of pixels at most this many a side are filled pixel by pixel, without edge walks.
+constexpr int kSmallBox = 4;
+// Whether the depth options are those the pixel-by-pixel fills handle: a less-or-equal test
+// with writes, or no test.
+inline bool smallFillApplies(const FragmentContext& ctx) {
+  const RasterOptions& o = *ctx.options;
+  const bool depth = o.depthTest && ctx.target.depth;
+  return !depth || (o.depthFunc == DepthFunc::LessEqual && o.depthWrite);
+}
+// The pixel of interpolated colour r, g, b (0..255) at (x, y): rounded, or reduced to the
+// steps of shades where they are in use.
+inline uint32_t colorPixel(float r, float g, float b, int x, int y, const ShadeTable* shades) {
+  return shades ? packPixel(shades->quantize(r, x, y), shades->quantize(g, x, y), shades->quantize(b, x, y))
+                : packPixel(channel(r), channel(g), channel(b));
 }
 
 // Prepares a triangle (any winding) for the context's options and surface; false when it

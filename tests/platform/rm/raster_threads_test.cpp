@@ -117,6 +117,13 @@ struct RandomBatch {
       edges.push_back(static_cast<uint8_t>(t % 8));
     }
   }
+  // The same triangles in other colours: drawn again, they win every pixel whose depth they
+  // match (a less-or-equal test).
+  RandomBatch recoloured() const {
+    RandomBatch copy = *this;
+    for (Vertex& v : copy.vertices) v.color = {v.color.b, 1 - v.color.r, v.color.g};
+    return copy;
+  }
   Batch batch() const {
     Batch b;
     b.vertices = vertices.data();
@@ -144,7 +151,7 @@ std::vector<std::pair<int, int>> extents(const BandRegion& region, int rows) {
   return out;
 }
 
-Picture draw(const RasterOptions& options, const Batch& big, const BandRegion* limit) {
+Picture draw(const RasterOptions& options, const Batch& big, const Batch& again, const BandRegion* limit) {
   Canvas canvas(211, 157, 0xFF102030u);
   ViewSetup view = perspectiveView(211, 157);
   view.viewport = {5, 3, 203, 150};
@@ -161,6 +168,7 @@ Picture draw(const RasterOptions& options, const Batch& big, const BandRegion* l
   BandRegion written;
   r.draw(before.batch());
   r.draw(big, &written);
+  r.draw(again);
   r.draw(after.batch());
   r.finish();
   return {canvas.color, canvas.depth, r.trianglesDrawn(), extents(r.touched(), canvas.height),
@@ -169,8 +177,9 @@ Picture draw(const RasterOptions& options, const Batch& big, const BandRegion* l
 
 TEST(RasterThreads, AnyNumberOfThreadsDrawsWhatOneDraws) {
   // Pixels, depths, the count of triangles drawn and the regions written and touched are the
-  // same whether one thread draws the batch or several share it, band by band.
-  const RandomBatch batch(5);
+  // same whether one thread draws the batch or several share it, band by band; drawn again in
+  // other colours, it wins the pixels of equal depth either way.
+  const RandomBatch batch(5), recoloured = batch.recoloured();
   BandRegion limit;
   limit.add(PixelRect{30, 20, 120, 90});
   limit.add(PixelRect{60, 100, 190, 140});
@@ -195,12 +204,12 @@ TEST(RasterThreads, AnyNumberOfThreadsDrawsWhatOneDraws) {
     Picture one;
     {
       PoolThreads threads(1);
-      one = draw(options, batch.batch(), c.limit);
+      one = draw(options, batch.batch(), recoloured.batch(), c.limit);
     }
     EXPECT_GT(one.drawn, 1000u) << c.name;
     for (int count : {2, 5}) {
       PoolThreads threads(count);
-      const Picture many = draw(options, batch.batch(), c.limit);
+      const Picture many = draw(options, batch.batch(), recoloured.batch(), c.limit);
       EXPECT_EQ(many.color, one.color) << c.name << ", threads " << count;
       EXPECT_EQ(many.depth, one.depth) << c.name << ", threads " << count;
       EXPECT_EQ(many.drawn, one.drawn) << c.name << ", threads " << count;

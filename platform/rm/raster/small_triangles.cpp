@@ -1,0 +1,121 @@
+#include "platform/rm/raster/small_triangles.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/rm/raster/triangle_setup.h"
+
+namespace rm::raster {
+
+void SmallTriangles::Extent::add(int rowTop, int rowBottom, int first, int last) {
+  if (left >= right) {
+    *this = {rowTop, rowBottom, first, last};
+    return;
+  }
+  top = std::min(top, rowTop);
+  bottom = std::max(bottom, rowBottom);
+  left = std::min(left, first);
+  right = std::max(right, last);
+}
+
+bool SmallTriangles::begin(const FragmentContext& ctx) {
+  if (ctx.limit || !ctx.target.color || ctx.clip.empty() || !smallFillApplies(ctx)) return false;
+  firstRegionBand_ = ctx.clip.top >> BandRegion::kShift;
+  if (((ctx.clip.bottom - 1) >> BandRegion::kShift) - firstRegionBand_ >= kMaxRegionBands) return false;
+  ctx_ = &ctx;
+  shades_ = ctx.shades && ctx.shades->active() ? ctx.shades : nullptr;
+  depth_ = ctx.options->depthTest && ctx.target.depth;
+  std::fill(std::begin(touched_), std::end(touched_), Extent{});
+  std::fill(std::begin(written_), std::end(written_), Extent{});
+  return true;
+}
+
+bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVertex& c) {
+  const SnappedTriangle snapped = snapTriangle(a.gridX, a.gridY, b.gridX, b.gridY, c.gridX, c.gridY);
+  const PixelRect box = intersect(snapped.centres, ctx_->clip);
+  if (box.empty()) return true;  // no pixel centre within
+  if (box.width() > kSmallBox || box.height() > kSmallBox) return false;
+
+  const BandVertex* v[3] = {&a, &b, &c};
+  int64_t X[3] = {snapped.x[0], snapped.x[1], snapped.x[2]}, Y[3] = {snapped.y[0], snapped.y[1], snapped.y[2]};
+  const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+  if (area == 0) return true;
+  if (area < 0) {
+    std::swap(v[1], v[2]);
+    std::swap(X[1], X[2]);
+    std::swap(Y[1], Y[2]);
+  }
+  // The edge functions of the fill, each from its first corner: the same values.
+  int64_t ea[3], eb[3], bias[3];
+  for (int i = 0; i < 3; ++i) {
+    const int j = i == 2 ? 0 : i + 1;
+    ea[i] = Y[i] - Y[j];
+    eb[i] = X[j] - X[i];
+    bias[i] = ea[i] > 0 || (ea[i] == 0 && eb[i] > 0) ? 0 : 1;
+  }
+
+  // Depth and colour planes, worked out at the first covered pixel as setupTriangle does.
+  bool planned = false;
+  float x0 = 0, y0 = 0, z = 0, zdx = 0, zdy = 0, color[3] = {}, colorDx[3] = {}, colorDy[3] = {};
+  auto plan = [&] {
+    float x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+      x[i] = static_cast<float>(X[i]) / kSub;
+      y[i] = static_cast<float>(Y[i]) / kSub;
+    }
+    const PlaneGradients grad(x, y);
+    x0 = x[0];
+    y0 = y[0];
+    grad(v[0]->z, v[1]->z, v[2]->z, z, zdx, zdy);
+    for (int k = 0; k < 3; ++k)
+      grad(v[0]->color255[k], v[1]->color255[k], v[2]->color255[k], color[k], colorDx[k], colorDy[k]);
+    planned = true;
+  };
+
+  const RenderTarget& target = ctx_->target;
+  for (int y = box.top; y < box.bottom; ++y) {
+    const int64_t centreY = static_cast<int64_t>(y) * kSub + kSub / 2;
+    const int64_t left = static_cast<int64_t>(box.left) * kSub + kSub / 2;
+    int64_t e[3];
+    for (int i = 0; i < 3; ++i) e[i] = ea[i] * (left - X[i]) + eb[i] * (centreY - Y[i]) - bias[i];
+    uint32_t* crow = target.color + static_cast<size_t>(y) * target.stride;
+    float* zrow = depth_ ? target.depth + static_cast<size_t>(y) * target.stride : nullptr;
+    int first = box.right, last = box.left - 1;  // covered pixels
+    bool wrote = false;
+    for (int x = box.left; x < box.right; ++x, e[0] += ea[0] * kSub, e[1] += ea[1] * kSub, e[2] += ea[2] * kSub) {
+      if ((e[0] | e[1] | e[2]) < 0) continue;  // an edge leaves this centre out
+      first = std::min(first, x);
+      last = x;
+      if (!planned) plan();
+      const float fx = static_cast<float>(x) + 0.5f - x0, fy = static_cast<float>(y) + 0.5f - y0;
+      const float depth = z + zdx * fx + zdy * fy;
+      if (zrow) {
+        if (!(depth <= zrow[x])) continue;
+        zrow[x] = depth;
+      }
+      wrote = true;
+      float rgb[3];
+      for (int k = 0; k < 3; ++k) rgb[k] = color[k] + colorDx[k] * fx + colorDy[k] * fy;
+      crow[x] = colorPixel(rgb[0], rgb[1], rgb[2], x, y, shades_);
+    }
+    if (first > last) continue;
+    // The rows of the box within the regions' band of this row, as the fill stages add them.
+    const int band = y >> BandRegion::kShift;
+    const int rowTop = std::max(box.top, band << BandRegion::kShift);
+    const int rowBottom = std::min(box.bottom, (band + 1) << BandRegion::kShift);
+    touched_[band - firstRegionBand_].add(rowTop, rowBottom, first, last + 1);
+    if (wrote) written_[band - firstRegionBand_].add(rowTop, rowBottom, first, last + 1);
+  }
+  return true;
+}
+
+void SmallTriangles::finish() {
+  for (int i = 0; i < kMaxRegionBands; ++i) {
+    const Extent& t = touched_[i];
+    if (ctx_->touched && t.left < t.right) ctx_->touched->addInBand(t.top, t.bottom, t.left, t.right);
+    const Extent& w = written_[i];
+    if (ctx_->written && w.left < w.right) ctx_->written->addInBand(w.top, w.bottom, w.left, w.right);
+  }
+}
+
+}  // namespace rm::raster

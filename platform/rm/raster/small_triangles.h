@@ -1,0 +1,41 @@
+#pragma once
+// Triangles of a pixel or a few, the bulk of a dense mesh, filled within one band of rows for
+// little more than the work of their pixels: the edge functions at each pixel centre of their
+// box, the planes only once a pixel is covered, and where they touched and wrote gathered over
+// the band instead of added to the regions triangle by triangle. Each gets the pixels and values
+// setupTriangle and fillRows give it, and the regions come out the same.
+#include <cstdint>
+
+#include "platform/rm/raster/fragment.h"
+#include "platform/rm/raster/vertex_shading.h"
+
+namespace rm::raster {
+
+class SmallTriangles {
+ public:
+  // Starts a band of rows: ctx.clip. False when the context is not one it fills in (a limit,
+  // a depth test other than less-or-equal with writes, no colour, a band too tall); then fill
+  // must not be called. ctx must stay as it is until finish().
+  bool begin(const FragmentContext& ctx);
+  // Fills a triangle of interpolated colour when its pixels within the band lie in a box of at
+  // most kSmallBox pixels a side; false, with nothing drawn, for any other.
+  bool fill(const BandVertex& a, const BandVertex& b, const BandVertex& c);
+  // Adds where the band's triangles touched and wrote to the context's regions.
+  void finish();
+
+ private:
+  // Rows and columns touched within one band of the regions' rows.
+  struct Extent {
+    int top = 0, bottom = 0, left = 0, right = 0;  // empty while left >= right
+    void add(int rowTop, int rowBottom, int first, int last);
+  };
+  static constexpr int kMaxRegionBands = 8;
+
+  const FragmentContext* ctx_ = nullptr;
+  const ShadeTable* shades_ = nullptr;
+  bool depth_ = false;
+  int firstRegionBand_ = 0;
+  Extent touched_[kMaxRegionBands], written_[kMaxRegionBands];
+};
+
+}  // namespace rm::raster
