@@ -32,15 +32,10 @@ struct ShadedCorners {
   ShadedCorners& operator=(const ShadedCorners&) = delete;
 };
 
-// Boxes of at most this many pixels are tested for a covered pixel before their triangle is
-// binned: in dense meshes a third of the triangles cover none.
-constexpr int kCoverageTestPixels = 4;
-
-// The bands a snapped triangle's pixels lie in, false when it covers none.
+// The bands a snapped triangle's pixels lie in, false when no pixel centre lies within its box.
 bool bandsOf(const SnappedTriangle& snapped, const PixelRect& clip, int firstBand, int rows, int& from, int& to) {
   const PixelRect box = intersect(snapped.centres, clip);
   if (box.empty()) return false;
-  if (box.width() * box.height() <= kCoverageTestPixels && !coversACentre(snapped, box)) return false;
   from = box.top / rows - firstBand;
   to = (box.bottom - 1) / rows - firstBand;
   return true;

@@ -73,11 +73,12 @@ bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVe
   };
 
   const RenderTarget& target = ctx_->target;
-  for (int y = box.top; y < box.bottom; ++y) {
-    const int64_t centreY = static_cast<int64_t>(y) * kSub + kSub / 2;
-    const int64_t left = static_cast<int64_t>(box.left) * kSub + kSub / 2;
-    int64_t e[3];
-    for (int i = 0; i < 3; ++i) e[i] = ea[i] * (left - X[i]) + eb[i] * (centreY - Y[i]) - bias[i];
+  // The edge values at the centre of the box's first pixel, then row by row.
+  const int64_t left = static_cast<int64_t>(box.left) * kSub + kSub / 2, top = static_cast<int64_t>(box.top) * kSub + kSub / 2;
+  int64_t rowStart[3];
+  for (int i = 0; i < 3; ++i) rowStart[i] = ea[i] * (left - X[i]) + eb[i] * (top - Y[i]) - bias[i];
+  for (int y = box.top; y < box.bottom; ++y, rowStart[0] += eb[0] * kSub, rowStart[1] += eb[1] * kSub, rowStart[2] += eb[2] * kSub) {
+    int64_t e[3] = {rowStart[0], rowStart[1], rowStart[2]};
     uint32_t* crow = target.color + static_cast<size_t>(y) * target.stride;
     float* zrow = depth_ ? target.depth + static_cast<size_t>(y) * target.stride : nullptr;
     int first = box.right, last = box.left - 1;  // covered pixels

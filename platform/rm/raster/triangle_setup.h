@@ -102,36 +102,6 @@ inline SnappedTriangle snapTriangle(const ScreenVertex& a, const ScreenVertex& b
   return snapTriangle(grid[0][0], grid[0][1], grid[1][0], grid[1][1], grid[2][0], grid[2][1]);
 }
 
-// Whether the centre of a pixel of box lies inside the snapped triangle (any winding), as
-// filling decides it: the edge functions of the fill, each taken from its first corner. Cheap
-// for the few pixels of a small box.
-inline bool coversACentre(const SnappedTriangle& t, const PixelRect& box) {
-  int64_t x[3] = {t.x[0], t.x[1], t.x[2]}, y[3] = {t.y[0], t.y[1], t.y[2]};
-  const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-  if (area == 0) return false;
-  if (area < 0) {
-    std::swap(x[1], x[2]);
-    std::swap(y[1], y[2]);
-  }
-  int64_t a[3], b[3], bias[3];
-  for (int i = 0; i < 3; ++i) {
-    const int j = i == 2 ? 0 : i + 1;
-    a[i] = y[i] - y[j];
-    b[i] = x[j] - x[i];
-    bias[i] = a[i] > 0 || (a[i] == 0 && b[i] > 0) ? 0 : 1;  // top and left edges keep their centres
-  }
-  for (int row = box.top; row < box.bottom; ++row) {
-    const int64_t centreY = static_cast<int64_t>(row) * kSub + kSub / 2;
-    for (int column = box.left; column < box.right; ++column) {
-      const int64_t centreX = static_cast<int64_t>(column) * kSub + kSub / 2;
-      int64_t any = 0;  // the sign bit of any negative edge value
-      for (int i = 0; i < 3; ++i) any |= a[i] * (centreX - x[i]) + b[i] * (centreY - y[i]) - bias[i];
-      if (any >= 0) return true;
-    }
-  }
-  return false;
-}
-
 // Boxes of pixels at most this many a side are filled pixel by pixel, without edge walks.
 constexpr int kSmallBox = 4;
 // Whether the depth options are those the pixel-by-pixel fills handle: a less-or-equal test
