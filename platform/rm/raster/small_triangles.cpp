@@ -32,9 +32,9 @@ bool SmallTriangles::begin(const FragmentContext& ctx) {
 
 bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVertex& c) {
   const SnappedTriangle snapped = snapTriangle(a.gridX, a.gridY, b.gridX, b.gridY, c.gridX, c.gridY);
+  if (!fillsPixelByPixel(snapped.centres)) return false;
   const PixelRect box = intersect(snapped.centres, ctx_->clip);
   if (box.empty()) return true;  // no pixel centre within
-  if (box.width() > kSmallBox || box.height() > kSmallBox) return false;
 
   const BandVertex* v[3] = {&a, &b, &c};
   int64_t X[3] = {snapped.x[0], snapped.x[1], snapped.x[2]}, Y[3] = {snapped.y[0], snapped.y[1], snapped.y[2]};

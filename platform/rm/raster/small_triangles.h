@@ -17,8 +17,8 @@ class SmallTriangles {
   // a depth test other than less-or-equal with writes, no colour, a band too tall); then fill
   // must not be called. ctx must stay as it is until finish().
   bool begin(const FragmentContext& ctx);
-  // Fills a triangle of interpolated colour when its pixels within the band lie in a box of at
-  // most kSmallBox pixels a side; false, with nothing drawn, for any other.
+  // Fills a triangle of interpolated colour when it fillsPixelByPixel; false, with nothing drawn,
+  // for any other.
   bool fill(const BandVertex& a, const BandVertex& b, const BandVertex& c);
   // Adds where the band's triangles touched and wrote to the context's regions.
   void finish();

@@ -257,8 +257,8 @@ void fillWith(TriangleSetup& t, PixelRect box, const FragmentContext& ctx) {
   }
 }
 
-// Triangles of dense meshes cover a pixel or two: for a box of at most kSmallBox pixels a side
-// the edge functions are worked out at each pixel centre, which costs less than setting up the
+// Triangles of dense meshes cover a few pixels: for those that fillsPixelByPixel the edge
+// functions are worked out at each pixel centre of the box, which costs less than setting up the
 // edge walks and the wide span fillers. Interpolated colour with smallFillApplies.
 
 void fillSmall(const TriangleSetup& t, const PixelRect& box, const FragmentContext& ctx) {
@@ -347,6 +347,7 @@ bool setupTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVer
   if (!ctx.target.color || ctx.clip.empty()) return false;
   const SnappedTriangle snapped = snapTriangle(a, b, c);
   out.box = intersect(snapped.centres, ctx.clip);
+  out.pixelByPixel = fillsPixelByPixel(snapped.centres);
   if (out.box.empty()) return false;  // small triangles of dense meshes often fall between centres
   const ScreenVertex* v[3] = {&a, &b, &c};
   float x[3], y[3];
@@ -374,8 +375,7 @@ void fillRows(TriangleSetup& t, int top, int bottom, const FragmentContext& ctx)
   box.bottom = std::min(box.bottom, bottom);
   if (ctx.limit) ctx.limit->narrowRows(box);  // the columns stay, so spans start alike
   if (box.empty()) return;
-  if (box.width() <= kSmallBox && box.height() <= kSmallBox && t.kernel == ShadingKernel::Color &&
-      smallFillApplies(ctx)) {
+  if (t.pixelByPixel && t.kernel == ShadingKernel::Color && smallFillApplies(ctx)) {
     fillSmall(t, box, ctx);
     return;
   }

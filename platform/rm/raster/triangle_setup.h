@@ -53,6 +53,7 @@ struct TriangleSetup {
   Planes planes;
   PixelRect box;  // within the context's clip rectangle
   ShadingKernel kernel = ShadingKernel::Color;
+  bool pixelByPixel = false;  // fillsPixelByPixel
 };
 
 // A triangle's corners on the sub-pixel grid, and the pixels whose centres lie within their box:
@@ -102,8 +103,14 @@ inline SnappedTriangle snapTriangle(const ScreenVertex& a, const ScreenVertex& b
   return snapTriangle(grid[0][0], grid[0][1], grid[1][0], grid[1][1], grid[2][0], grid[2][1]);
 }
 
-// Boxes of pixels at most this many a side are filled pixel by pixel, without edge walks.
-constexpr int kSmallBox = 4;
+// Triangles whose pixel centres lie in a box of at most this many pixels are filled pixel by
+// pixel, without edge walks and span fillers. The box is the whole triangle's, before any
+// clipping, so that every band of rows, every thread and every redraw fills it the same way:
+// the two ways may differ in the last bit of a depth.
+constexpr int64_t kPixelByPixelArea = 25;
+inline bool fillsPixelByPixel(const PixelRect& centres) {
+  return centres.empty() || static_cast<int64_t>(centres.width()) * centres.height() <= kPixelByPixelArea;
+}
 // Whether the depth options are those the pixel-by-pixel fills handle: a less-or-equal test
 // with writes, or no test.
 inline bool smallFillApplies(const FragmentContext& ctx) {
