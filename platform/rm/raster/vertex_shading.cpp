@@ -96,7 +96,7 @@ struct Four {
   __m128i code, gridX, gridY;
 };
 
-Four shadeFour(const Vertex* in, const VertexShading& s) {
+[[gnu::always_inline]] inline Four shadeFour(const Vertex* in, const VertexShading& s) {
   Four o;
   const Vertex &v0 = in[0], &v1 = in[1], &v2 = in[2], &v3 = in[3];
   auto gather = [&](auto field) { return _mm_setr_ps(field(v0), field(v1), field(v2), field(v3)); };
