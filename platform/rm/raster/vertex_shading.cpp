@@ -1,7 +1,10 @@
 #include "platform/rm/raster/vertex_shading.h"
 
+#include <cstddef>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 #include "platform/rm/raster/triangle_setup.h"
@@ -98,14 +101,21 @@ struct Four {
 
 [[gnu::always_inline]] inline Four shadeFour(const Vertex* in, const VertexShading& s) {
   Four o;
-  const Vertex &v0 = in[0], &v1 = in[1], &v2 = in[2], &v3 = in[3];
-  auto gather = [&](auto field) { return _mm_setr_ps(field(v0), field(v1), field(v2), field(v3)); };
-  const Lanes p{gather([](const Vertex& v) { return v.position.x; }), gather([](const Vertex& v) { return v.position.y; }),
-                gather([](const Vertex& v) { return v.position.z; })};
-  const Lanes n{gather([](const Vertex& v) { return v.normal.x; }), gather([](const Vertex& v) { return v.normal.y; }),
-                gather([](const Vertex& v) { return v.normal.z; })};
-  const Lanes color{gather([](const Vertex& v) { return v.color.r; }), gather([](const Vertex& v) { return v.color.g; }),
-                    gather([](const Vertex& v) { return v.color.b; })};
+  // Four consecutive floats of each vertex from the given one on, turned into one vector per float.
+  auto transposed = [&](std::size_t offset, __m128& a, __m128& b, __m128& c, __m128& d) {
+    auto row = [&](int i) { return _mm_loadu_ps(reinterpret_cast<const float*>(reinterpret_cast<const char*>(in + i) + offset)); };
+    a = row(0);
+    b = row(1);
+    c = row(2);
+    d = row(3);
+    _MM_TRANSPOSE4_PS(a, b, c, d);
+  };
+  static_assert(offsetof(Vertex, normal) == 12 && offsetof(Vertex, color) == 32 && sizeof(Vertex) == 44);
+  Lanes p, n, color;
+  __m128 rest;
+  transposed(0, p.x, p.y, p.z, rest);                             // position, normal.x
+  transposed(offsetof(Vertex, normal), n.x, n.y, n.z, rest);      // normal, uv.x
+  transposed(offsetof(Vertex, color) - 4, rest, color.x, color.y, color.z);  // uv.y, colour
   const __m128 zero = _mm_setzero_ps();
 
   const __m128 cx = rowOf(p, s.modelToClip, 0), cy = rowOf(p, s.modelToClip, 1), cz = rowOf(p, s.modelToClip, 2),
