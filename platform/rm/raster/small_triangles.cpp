@@ -77,7 +77,24 @@ bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVe
   const int64_t left = static_cast<int64_t>(box.left) * kSub + kSub / 2, top = static_cast<int64_t>(box.top) * kSub + kSub / 2;
   int64_t rowStart[3];
   for (int i = 0; i < 3; ++i) rowStart[i] = ea[i] * (left - X[i]) + eb[i] * (top - Y[i]) - bias[i];
+  // Where the rows of one of the regions' bands touched and wrote, added to the band's extents
+  // when the rows move on to the next band: with the rows of the box within the band, as the fill
+  // stages add them.
+  int band = box.top >> BandRegion::kShift;
+  int touchedFirst = box.right, touchedLast = box.left - 1, writtenFirst = box.right, writtenLast = box.left - 1;
+  auto addBand = [&] {
+    const int rowTop = std::max(box.top, band << BandRegion::kShift);
+    const int rowBottom = std::min(box.bottom, (band + 1) << BandRegion::kShift);
+    if (touchedFirst <= touchedLast) touched_[band - firstRegionBand_].add(rowTop, rowBottom, touchedFirst, touchedLast + 1);
+    if (writtenFirst <= writtenLast) written_[band - firstRegionBand_].add(rowTop, rowBottom, writtenFirst, writtenLast + 1);
+    touchedFirst = writtenFirst = box.right;
+    touchedLast = writtenLast = box.left - 1;
+  };
   for (int y = box.top; y < box.bottom; ++y, rowStart[0] += eb[0] * kSub, rowStart[1] += eb[1] * kSub, rowStart[2] += eb[2] * kSub) {
+    if ((y >> BandRegion::kShift) != band) {
+      addBand();
+      band = y >> BandRegion::kShift;
+    }
     int64_t e[3] = {rowStart[0], rowStart[1], rowStart[2]};
     uint32_t* crow = target.color + static_cast<size_t>(y) * target.stride;
     float* zrow = depth_ ? target.depth + static_cast<size_t>(y) * target.stride : nullptr;
@@ -100,13 +117,13 @@ bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVe
       crow[x] = colorPixel(rgb[0], rgb[1], rgb[2], x, y, shades_);
     }
     if (first > last) continue;
-    // The rows of the box within the regions' band of this row, as the fill stages add them.
-    const int band = y >> BandRegion::kShift;
-    const int rowTop = std::max(box.top, band << BandRegion::kShift);
-    const int rowBottom = std::min(box.bottom, (band + 1) << BandRegion::kShift);
-    touched_[band - firstRegionBand_].add(rowTop, rowBottom, first, last + 1);
-    if (wrote) written_[band - firstRegionBand_].add(rowTop, rowBottom, first, last + 1);
+    touchedFirst = std::min(touchedFirst, first);
+    touchedLast = std::max(touchedLast, last);
+    if (!wrote) continue;
+    writtenFirst = std::min(writtenFirst, first);
+    writtenLast = std::max(writtenLast, last);
   }
+  addBand();
   return true;
 }
 
