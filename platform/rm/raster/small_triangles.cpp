@@ -45,13 +45,18 @@ bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVe
     std::swap(X[1], X[2]);
     std::swap(Y[1], Y[2]);
   }
-  // The edge functions of the fill, each from its first corner: the same values.
-  int64_t ea[3], eb[3], bias[3];
+  // The edge functions of the fill, each from its first corner: the same values. The corners lie
+  // within a pixel of the small box, so that from the centre of its first pixel on every value
+  // fits in 32 bits.
+  const int64_t left = static_cast<int64_t>(box.left) * kSub + kSub / 2, top = static_cast<int64_t>(box.top) * kSub + kSub / 2;
+  constexpr int32_t kStep = static_cast<int32_t>(kSub);  // from one pixel centre to the next
+  int32_t ea[3], eb[3], rowStart[3];
   for (int i = 0; i < 3; ++i) {
     const int j = i == 2 ? 0 : i + 1;
-    ea[i] = Y[i] - Y[j];
-    eb[i] = X[j] - X[i];
-    bias[i] = ea[i] > 0 || (ea[i] == 0 && eb[i] > 0) ? 0 : 1;
+    ea[i] = static_cast<int32_t>(Y[i] - Y[j]);
+    eb[i] = static_cast<int32_t>(X[j] - X[i]);
+    const int32_t bias = ea[i] > 0 || (ea[i] == 0 && eb[i] > 0) ? 0 : 1;
+    rowStart[i] = ea[i] * static_cast<int32_t>(left - X[i]) + eb[i] * static_cast<int32_t>(top - Y[i]) - bias;
   }
 
   // Depth and colour planes, worked out at the first covered pixel as setupTriangle does.
@@ -73,10 +78,6 @@ bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVe
   };
 
   const RenderTarget& target = ctx_->target;
-  // The edge values at the centre of the box's first pixel, then row by row.
-  const int64_t left = static_cast<int64_t>(box.left) * kSub + kSub / 2, top = static_cast<int64_t>(box.top) * kSub + kSub / 2;
-  int64_t rowStart[3];
-  for (int i = 0; i < 3; ++i) rowStart[i] = ea[i] * (left - X[i]) + eb[i] * (top - Y[i]) - bias[i];
   // Where the rows of one of the regions' bands touched and wrote, added to the band's extents
   // when the rows move on to the next band: with the rows of the box within the band, as the fill
   // stages add them.
@@ -90,17 +91,17 @@ bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVe
     touchedFirst = writtenFirst = box.right;
     touchedLast = writtenLast = box.left - 1;
   };
-  for (int y = box.top; y < box.bottom; ++y, rowStart[0] += eb[0] * kSub, rowStart[1] += eb[1] * kSub, rowStart[2] += eb[2] * kSub) {
+  for (int y = box.top; y < box.bottom; ++y, rowStart[0] += eb[0] * kStep, rowStart[1] += eb[1] * kStep, rowStart[2] += eb[2] * kStep) {
     if ((y >> BandRegion::kShift) != band) {
       addBand();
       band = y >> BandRegion::kShift;
     }
-    int64_t e[3] = {rowStart[0], rowStart[1], rowStart[2]};
+    int32_t e[3] = {rowStart[0], rowStart[1], rowStart[2]};
     uint32_t* crow = target.color + static_cast<size_t>(y) * target.stride;
     float* zrow = depth_ ? target.depth + static_cast<size_t>(y) * target.stride : nullptr;
     int first = box.right, last = box.left - 1;  // covered pixels
     bool wrote = false;
-    for (int x = box.left; x < box.right; ++x, e[0] += ea[0] * kSub, e[1] += ea[1] * kSub, e[2] += ea[2] * kSub) {
+    for (int x = box.left; x < box.right; ++x, e[0] += ea[0] * kStep, e[1] += ea[1] * kStep, e[2] += ea[2] * kStep) {
       if ((e[0] | e[1] | e[2]) < 0) continue;  // an edge leaves this centre out
       first = std::min(first, x);
       last = x;
