@@ -1,5 +1,5 @@
-// The vertex stage: vertices shaded four at a time get the very bits of vertices shaded alone,
-// and what the bands keep of a vertex is what the full path gives.
+// The vertex stage: vertices shaded four or eight at a time get the very bits of vertices shaded
+// alone, and what the bands keep of a vertex is what the full path gives.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/rm/raster/cpu_features.h"
 #include "platform/rm/raster/vertex_shading.h"
 
 namespace rm::raster {
@@ -57,9 +58,13 @@ TEST(VertexShading, FourAtATimeGivesTheBitsOfOneAtATime) {
     std::vector<uint8_t> codesTogether(n), codesAlone(n);
     shadeVertices(in.data(), 0, static_cast<uint32_t>(n), s, together.data(), screenTogether.data(), codesTogether.data());
     for (uint32_t i = 0; i < n; ++i) shadeVertices(in.data(), i, i + 1, s, alone.data(), screenAlone.data(), codesAlone.data());
-    std::vector<BandVertex> band(n);
-    std::vector<uint8_t> codesBand(n);
+    // What the bands keep, eight at a time where the processor has AVX2, and four at a time.
+    std::vector<BandVertex> band(n), bandByFour(n);
+    std::vector<uint8_t> codesBand(n), codesByFour(n);
     shadeVertices(in.data(), 0, static_cast<uint32_t>(n), s, band.data(), codesBand.data());
+    capSimdLevel(SimdLevel::Sse2);
+    shadeVertices(in.data(), 0, static_cast<uint32_t>(n), s, bandByFour.data(), codesByFour.data());
+    capSimdLevel(SimdLevel::Avx512);
     for (size_t i = 0; i < n; ++i) {
       const ShadedVertex &a = together[i], &b = alone[i];
       const float fa[] = {a.clip.x, a.clip.y, a.clip.z, a.clip.w, a.diffuse.r, a.diffuse.g, a.diffuse.b,
@@ -79,17 +84,19 @@ TEST(VertexShading, FourAtATimeGivesTheBitsOfOneAtATime) {
       EXPECT_EQ(screenTogether[i].v, &together[i]);
 
       // What the bands keep of the vertex is what the full path gives.
-      const BandVertex& k = band[i];
-      const float kept[] = {k.clipX, k.clipY, k.clipW, k.z, k.color255[0], k.color255[1], k.color255[2]};
-      const float full[] = {b.clip.x, b.clip.y, b.clip.w, screenAlone[i].z, screenAlone[i].color255[0],
-                            screenAlone[i].color255[1], screenAlone[i].color255[2]};
-      for (size_t j = 0; j < std::size(kept); ++j)
-        ASSERT_TRUE(sameBits(kept[j], full[j]) || (std::isnan(kept[j]) && std::isnan(full[j])))
-            << "vertex " << i << " band value " << j << (lit ? " lit" : " unlit");
-      EXPECT_EQ(k.gridX, screenAlone[i].gridX) << "vertex " << i;
-      EXPECT_EQ(k.gridY, screenAlone[i].gridY) << "vertex " << i;
-      EXPECT_EQ(k.hasNormal, !isZero(b.normal)) << "vertex " << i;
+      for (const BandVertex* k : {&band[i], &bandByFour[i]}) {
+        const float kept[] = {k->clipX, k->clipY, k->clipW, k->z, k->color255[0], k->color255[1], k->color255[2]};
+        const float full[] = {b.clip.x, b.clip.y, b.clip.w, screenAlone[i].z, screenAlone[i].color255[0],
+                              screenAlone[i].color255[1], screenAlone[i].color255[2]};
+        for (size_t j = 0; j < std::size(kept); ++j)
+          ASSERT_TRUE(sameBits(kept[j], full[j]) || (std::isnan(kept[j]) && std::isnan(full[j])))
+              << "vertex " << i << " band value " << j << (lit ? " lit" : " unlit");
+        EXPECT_EQ(k->gridX, screenAlone[i].gridX) << "vertex " << i;
+        EXPECT_EQ(k->gridY, screenAlone[i].gridY) << "vertex " << i;
+        EXPECT_EQ(k->hasNormal, !isZero(b.normal)) << "vertex " << i;
+      }
       EXPECT_EQ(codesBand[i], codesAlone[i]) << "vertex " << i;
+      EXPECT_EQ(codesByFour[i], codesAlone[i]) << "vertex " << i;
     }
   }
 }
