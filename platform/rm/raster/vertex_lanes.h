@@ -19,6 +19,9 @@
 
 namespace rm::raster {
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZTARN_VERTEX_AVX2 1
+#endif
 // Shades the vertices [first, last) of in into out eight at a time with AVX2, as far as whole
 // groups of eight go; returns where it stopped. Only for processors with AVX2, under fourAtATime.
 uint32_t shadeEightAtATime(const Vertex* in, uint32_t first, uint32_t last, const VertexShading& s, BandVertex* out,

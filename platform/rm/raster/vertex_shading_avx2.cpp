@@ -1,10 +1,17 @@
-// The vertex stage eight vertices at a time. This file alone is built for AVX2; it runs only where
-// the processor has it.
-#include "platform/rm/raster/vertex_lanes.h"
-
-#if defined(__AVX2__)
+// The vertex stage eight vertices at a time, for processors with AVX2 only. What this file
+// defines is built for AVX2; the headers it shares with the rest of the library are included
+// first, built as they are everywhere else, so that no copy of a shared inline function that the
+// linker may keep holds AVX2 instructions. The lane code of vertex_lanes.h has internal linkage.
 #include <immintrin.h>
 
+#include "platform/rm/raster/triangle_setup.h"
+#include "platform/rm/raster/vertex_shading.h"
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#include "platform/rm/raster/vertex_lanes.h"
+
+#if defined(ZTARN_VERTEX_AVX2)
 namespace rm::raster {
 
 namespace {
@@ -67,3 +74,4 @@ uint32_t shadeEightAtATime(const Vertex* in, uint32_t first, uint32_t last, cons
 
 }  // namespace rm::raster
 #endif
+#pragma GCC pop_options
