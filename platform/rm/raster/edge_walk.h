@@ -18,6 +18,10 @@ struct Edge {
                      // by two triangles belongs to exactly one of them
 };
 
+// Edge::bias of an edge with these a and b: top edges (horizontal, inside below) and left edges
+// (inside to the right) keep the centres on them.
+inline int64_t edgeBias(int64_t a, int64_t b) { return a > 0 || (a == 0 && b > 0) ? 0 : 1; }
+
 constexpr int64_t kSub = 16;  // sub-pixel steps per pixel
 
 inline int64_t floorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }  // d > 0

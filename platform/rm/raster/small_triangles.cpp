@@ -37,14 +37,10 @@ bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVe
   if (box.empty()) return true;  // no pixel centre within
 
   const BandVertex* v[3] = {&a, &b, &c};
-  int64_t X[3] = {snapped.x[0], snapped.x[1], snapped.x[2]}, Y[3] = {snapped.y[0], snapped.y[1], snapped.y[2]};
-  const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
-  if (area == 0) return true;
-  if (area < 0) {
-    std::swap(v[1], v[2]);
-    std::swap(X[1], X[2]);
-    std::swap(Y[1], Y[2]);
-  }
+  int64_t X[3], Y[3];
+  bool swapped;
+  if (!orientCorners(snapped, X, Y, swapped)) return true;
+  if (swapped) std::swap(v[1], v[2]);
   // The edge functions of the fill, each from its first corner: the same values. The corners lie
   // within a pixel of the small box, so that from the centre of its first pixel on every value
   // fits in 32 bits.
@@ -55,7 +51,7 @@ bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVe
     const int j = i == 2 ? 0 : i + 1;
     ea[i] = static_cast<int32_t>(Y[i] - Y[j]);
     eb[i] = static_cast<int32_t>(X[j] - X[i]);
-    const int32_t bias = ea[i] > 0 || (ea[i] == 0 && eb[i] > 0) ? 0 : 1;
+    const int32_t bias = static_cast<int32_t>(edgeBias(ea[i], eb[i]));
     rowStart[i] = ea[i] * static_cast<int32_t>(left - X[i]) + eb[i] * static_cast<int32_t>(top - Y[i]) - bias;
   }
 
@@ -64,10 +60,7 @@ bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVe
   float x0 = 0, y0 = 0, z = 0, zdx = 0, zdy = 0, color[3] = {}, colorDx[3] = {}, colorDy[3] = {};
   auto plan = [&] {
     float x[3], y[3];
-    for (int i = 0; i < 3; ++i) {
-      x[i] = static_cast<float>(X[i]) / kSub;
-      y[i] = static_cast<float>(Y[i]) / kSub;
-    }
+    cornerPixels(X, Y, x, y);
     const PlaneGradients grad(x, y);
     x0 = x[0];
     y0 = y[0];

@@ -28,9 +28,7 @@ Edge makeEdge(int64_t px, int64_t py, int64_t qx, int64_t qy) {
   e.a = -(qy - py);
   e.b = qx - px;
   e.c = -e.a * px - e.b * py;
-  bool top = e.a == 0 && e.b > 0;  // horizontal, inside below
-  bool left = e.a > 0;             // inside to the right
-  e.bias = (top || left) ? 0 : 1;
+  e.bias = edgeBias(e.a, e.b);
   return e;
 }
 
@@ -308,23 +306,12 @@ void fillSmall(const TriangleSetup& t, const PixelRect& box, const FragmentConte
   written.finish(box.bottom);
 }
 
-// Orders a snapped triangle's corners so that its area is positive (swapped: corners 1 and 2
-// trade places), and works out its edges and the corners' pixel positions in that order. False
-// for a triangle of no area.
+// A snapped triangle's edges and its corners' pixel positions, corners ordered as
+// orientCorners orders them. False for a triangle of no area.
 [[gnu::always_inline]] inline bool placeCorners(const SnappedTriangle& t, Edge (&edges)[3], float (&x)[3], float (&y)[3], bool& swapped) {
-  int64_t X[3] = {t.x[0], t.x[1], t.x[2]}, Y[3] = {t.y[0], t.y[1], t.y[2]};
-  const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
-  if (area == 0) return false;
-  swapped = area < 0;
-  if (swapped) {
-    std::swap(X[1], X[2]);
-    std::swap(Y[1], Y[2]);
-  }
-  // Attributes are interpolated from the snapped positions so that they match the covered pixels.
-  for (int i = 0; i < 3; ++i) {
-    x[i] = static_cast<float>(X[i]) / kSub;
-    y[i] = static_cast<float>(Y[i]) / kSub;
-  }
+  int64_t X[3], Y[3];
+  if (!orientCorners(t, X, Y, swapped)) return false;
+  cornerPixels(X, Y, x, y);
   edges[0] = makeEdge(X[0], Y[0], X[1], Y[1]);
   edges[1] = makeEdge(X[1], Y[1], X[2], Y[2]);
   edges[2] = makeEdge(X[2], Y[2], X[0], Y[0]);

@@ -103,6 +103,31 @@ inline SnappedTriangle snapTriangle(const ScreenVertex& a, const ScreenVertex& b
   return snapTriangle(grid[0][0], grid[0][1], grid[1][0], grid[1][1], grid[2][0], grid[2][1]);
 }
 
+// A snapped triangle's corners in X and Y, ordered so that its area is positive (swapped: corners
+// 1 and 2 traded places). False for a triangle of no area.
+inline bool orientCorners(const SnappedTriangle& t, int64_t (&X)[3], int64_t (&Y)[3], bool& swapped) {
+  for (int i = 0; i < 3; ++i) {
+    X[i] = t.x[i];
+    Y[i] = t.y[i];
+  }
+  const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+  if (area == 0) return false;
+  swapped = area < 0;
+  if (swapped) {
+    std::swap(X[1], X[2]);
+    std::swap(Y[1], Y[2]);
+  }
+  return true;
+}
+// The corners' pixel positions: attributes are interpolated from the snapped corners so that
+// they match the covered pixels.
+inline void cornerPixels(const int64_t (&X)[3], const int64_t (&Y)[3], float (&x)[3], float (&y)[3]) {
+  for (int i = 0; i < 3; ++i) {
+    x[i] = static_cast<float>(X[i]) / kSub;
+    y[i] = static_cast<float>(Y[i]) / kSub;
+  }
+}
+
 // Triangles whose pixel centres lie in a box of at most this many pixels are filled pixel by
 // pixel, without edge walks and span fillers. The box is the whole triangle's, before any
 // clipping, so that every band of rows, every thread and every redraw fills it the same way:

@@ -1,8 +1,8 @@
 #pragma once
 // The vertex stage: a batch's vertices into clip and camera space, their normals turned, their
-// colours lit, and where they land on screen. Four vertices at a time where the lighting is the
-// common kind (ambient and directional lights, no highlights, full colour), one at a time
-// otherwise; both give the same bits.
+// colours lit, and where they land on screen. Four or eight vertices at a time where the lighting
+// is the common kind (ambient and directional lights, no highlights, full colour), one at a time
+// otherwise; all give the same bits.
 #include <cstdint>
 
 #include "platform/rm/raster/clipper.h"
