@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/rm/raster/covered_pixels.h"
 #include "platform/rm/raster/row_spans.h"
 #include "platform/rm/raster/span_simd.h"
 #include "platform/rm/raster/triangle_setup.h"
@@ -263,44 +264,46 @@ void fillSmall(const TriangleSetup& t, const PixelRect& box, const FragmentConte
   const RasterOptions& o = *ctx.options;
   const bool depth = o.depthTest && ctx.target.depth;
   const ShadeTable* shades = ctx.shades && ctx.shades->active() ? ctx.shades : nullptr;
+  // The edge functions from the centre of the box's first pixel: within the small box every
+  // value fits in 32 bits.
+  const int64_t X = static_cast<int64_t>(box.left) * kSub + kSub / 2, Y = static_cast<int64_t>(box.top) * kSub + kSub / 2;
+  BoxEdges edges;
+  for (int i = 0; i < 3; ++i) {
+    const Edge& e = t.edges[i];
+    edges.at[i] = static_cast<int32_t>(e.a * X + e.b * Y + e.c - e.bias);
+    edges.across[i] = static_cast<int32_t>(e.a * kSub);
+    edges.down[i] = static_cast<int32_t>(e.b * kSub);
+  }
+  uint32_t rows[kMaxCoveredSide];
+  if (!coverBox(edges, box.width(), box.height(), rows)) return;
+  if (ctx.limit)
+    for (int r = 0; r < box.height(); ++r) {
+      const auto [from, to] = ctx.limit->extentAt(box.top + r);
+      const int lo = std::max(from, box.left) - box.left, hi = std::min(to, box.right) - box.left;
+      rows[r] &= lo >= hi ? 0u : (hi - lo >= 32 ? ~0u : ((1u << (hi - lo)) - 1) << lo);
+    }
   const Planes& pl = t.planes;
-  const RenderTarget& target = ctx.target;
+  ColorPlanes planes;
+  planes.x0 = pl.x0;
+  planes.y0 = pl.y0;
+  planes.z = pl.z;
+  planes.zdx = pl.zdx;
+  planes.zdy = pl.zdy;
+  for (int k = 0; k < 3; ++k) {
+    planes.color[k] = pl.a[k];
+    planes.colorDx[k] = pl.adx[k];
+    planes.colorDy[k] = pl.ady[k];
+  }
+  const uint32_t wrote = drawCovered(rows, box.left, box.top, box.height(), ctx.target, depth, planes, shades);
   BandCollector touched(ctx.touched, box.top), written(ctx.written, box.top);
-  for (int y = box.top; y < box.bottom; ++y) {
+  for (int r = 0; r < box.height(); ++r) {
+    const int y = box.top + r;
     touched.row(y);
     written.row(y);
-    int left = box.left, right = box.right;  // the pixels that may be drawn
-    if (ctx.limit) {
-      const auto [from, to] = ctx.limit->extentAt(y);
-      left = std::max(left, from);
-      right = std::min(right, to);
-    }
-    const int64_t Y = static_cast<int64_t>(y) * kSub + kSub / 2;
-    int64_t e[3];
-    for (int i = 0; i < 3; ++i) e[i] = t.edges[i].b * Y + t.edges[i].c - t.edges[i].bias;
-    uint32_t* crow = target.color + static_cast<size_t>(y) * target.stride;
-    float* zrow = depth ? target.depth + static_cast<size_t>(y) * target.stride : nullptr;
-    const float fy = static_cast<float>(y) + 0.5f - pl.y0;
-    int first = box.right, last = box.left - 1;  // covered pixels drawn
-    bool wrote = false;
-    for (int x = left; x < right; ++x) {
-      const int64_t X = static_cast<int64_t>(x) * kSub + kSub / 2;
-      if (t.edges[0].a * X + e[0] < 0 || t.edges[1].a * X + e[1] < 0 || t.edges[2].a * X + e[2] < 0) continue;
-      first = std::min(first, x);
-      last = x;
-      const float fx = static_cast<float>(x) + 0.5f - pl.x0;
-      const float z = pl.depthAt(fx, fy);
-      if (zrow) {
-        if (!(z <= zrow[x])) continue;
-        zrow[x] = z;
-      }
-      wrote = true;
-      const float r = pl.attributeAt(0, fx, fy), g = pl.attributeAt(1, fx, fy), b = pl.attributeAt(2, fx, fy);
-      crow[x] = colorPixel(r, g, b, x, y, shades);
-    }
-    if (first > last) continue;
+    if (!rows[r]) continue;
+    const int first = box.left + __builtin_ctz(rows[r]), last = box.left + 31 - __builtin_clz(rows[r]);
     touched.span(first, last);
-    if (wrote) written.span(first, last);
+    if (wrote >> r & 1) written.span(first, last);
   }
   touched.finish(box.bottom);
   written.finish(box.bottom);

@@ -128,13 +128,16 @@ inline void cornerPixels(const int64_t (&X)[3], const int64_t (&Y)[3], float (&x
   }
 }
 
-// Triangles whose pixel centres lie in a box of at most this many pixels are filled pixel by
-// pixel, without edge walks and span fillers. The box is the whole triangle's, before any
-// clipping, so that every band of rows, every thread and every redraw fills it the same way:
-// the two ways may differ in the last bit of a depth.
-constexpr int64_t kPixelByPixelArea = 25;
+// Triangles whose pixel centres lie in a box of at most this many pixels, and no wider or taller
+// than this, are filled pixel by pixel, a row of the box at a time, without edge walks and span
+// fillers. The box is the whole triangle's, before any clipping, so that every band of rows,
+// every thread and every redraw fills it the same way: the two ways may differ in the last bit
+// of a depth.
+constexpr int64_t kPixelByPixelArea = 64;
+constexpr int kPixelByPixelSide = 16;
 inline bool fillsPixelByPixel(const PixelRect& centres) {
-  return centres.empty() || static_cast<int64_t>(centres.width()) * centres.height() <= kPixelByPixelArea;
+  return centres.empty() || (centres.width() <= kPixelByPixelSide && centres.height() <= kPixelByPixelSide &&
+                             static_cast<int64_t>(centres.width()) * centres.height() <= kPixelByPixelArea);
 }
 // Whether the depth options are those the pixel-by-pixel fills handle: a less-or-equal test
 // with writes, or no test.

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/rm/raster/cpu_features.h"
 #include "platform/rm/raster/worker_pool.h"
 #include "tests/platform/rm/raster_canvas.h"
 
@@ -94,20 +95,23 @@ TEST(WorkerPool, ALoopInsideALoopOrInAForkedChildRunsOnItsCaller) {
 
 // A batch large enough to be split over threads: random triangles of every kind, small and
 // large, front and back, crossing the viewport's sides and the front plane, edge-on, with
-// missing normals and a few out-of-range indices.
+// missing normals and a few out-of-range indices. Tiny: only triangles of a few pixels, those
+// of dense meshes.
 struct RandomBatch {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<uint8_t> edges;
 
-  explicit RandomBatch(unsigned seed) {
+  explicit RandomBatch(unsigned seed, bool tiny = false) {
     std::mt19937 random(seed);
-    std::uniform_real_distribution<float> unit(0, 1), spread(-1.6f, 1.6f), small(-0.02f, 0.02f), depth(0.3f, 9);
+    std::uniform_real_distribution<float> unit(0, 1), spread(-1.6f, 1.6f), small(tiny ? -0.06f : -0.02f, tiny ? 0.06f : 0.02f),
+        depth(tiny ? 1.0f : 0.3f, 9);
     for (int t = 0; t < 6000; ++t) {
-      const bool big = t % 50 == 0;
+      const bool big = !tiny && t % 50 == 0;
       const float cx = spread(random), cy = spread(random), z = depth(random);
+      const float wide = tiny && t % 3 == 0 ? 2.5f : 1.0f;  // slim triangles, wider than they are tall
       for (int k = 0; k < 3; ++k) {
-        const Vec3 p{cx * z / 4 + (big ? spread(random) : small(random)), cy * z / 4 + (big ? spread(random) : small(random)),
+        const Vec3 p{cx * z / 4 + (big ? spread(random) : small(random) * wide), cy * z / 4 + (big ? spread(random) : small(random) / wide),
                      t % 97 == 0 ? -z : z + small(random)};
         const Vec3 normal = t % 13 == 0 ? Vec3{} : normalize(Vec3{spread(random), spread(random), -1});
         vertices.push_back({p, normal, {unit(random), unit(random)}, {unit(random), unit(random), unit(random)}});
@@ -215,6 +219,42 @@ TEST(RasterThreads, AnyNumberOfThreadsDrawsWhatOneDraws) {
       EXPECT_EQ(many.drawn, one.drawn) << c.name << ", threads " << count;
       EXPECT_EQ(many.touched, one.touched) << c.name << ", threads " << count;
       EXPECT_EQ(many.written, one.written) << c.name << ", threads " << count;
+    }
+  }
+}
+
+TEST(RasterThreads, EveryInstructionSetFillsSmallTrianglesAlike) {
+  // Triangles of a few pixels are filled pixel by pixel, eight at a time with AVX2 and one at a
+  // time without: the same pixels, depths and regions, by one thread or several.
+  const RandomBatch batch(8, true), recoloured = batch.recoloured();
+  BandRegion limit;
+  limit.add(PixelRect{30, 20, 120, 90});
+  struct Case {
+    const char* name;
+    bool depthTest;
+    uint32_t shades;
+    const BandRegion* limit;
+  };
+  const Case cases[] = {{"depth test", true, 256, nullptr},
+                        {"no depth test", false, 256, nullptr},
+                        {"dithered shades", true, 16, nullptr},
+                        {"within a limit", true, 256, &limit}};
+  for (const Case& c : cases) {
+    RasterOptions options;
+    options.depthTest = c.depthTest;
+    options.shades = c.shades;
+    options.dither = c.shades < 256;
+    for (int count : {1, 2}) {
+      PoolThreads threads(count);
+      capSimdLevel(SimdLevel::Sse2);
+      const Picture one = draw(options, batch.batch(), recoloured.batch(), c.limit);
+      capSimdLevel(SimdLevel::Avx512);
+      const Picture eight = draw(options, batch.batch(), recoloured.batch(), c.limit);
+      EXPECT_GT(one.drawn, 1000u) << c.name;
+      EXPECT_EQ(eight.color, one.color) << c.name << ", threads " << count;
+      EXPECT_EQ(eight.depth, one.depth) << c.name << ", threads " << count;
+      EXPECT_EQ(eight.touched, one.touched) << c.name << ", threads " << count;
+      EXPECT_EQ(eight.written, one.written) << c.name << ", threads " << count;
     }
   }
 }

@@ -1,0 +1,168 @@
+#include "platform/rm/raster/covered_pixels.h"
+
+#include "platform/rm/raster/cpu_features.h"
+#include "platform/rm/raster/triangle_setup.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZTARN_COVERED_AVX2 1
+#endif
+
+namespace rm::raster {
+
+// Every box that fillsPixelByPixel fits.
+static_assert(kPixelByPixelSide <= kMaxCoveredSide);
+
+namespace {
+
+uint32_t widthMask(int width) { return width >= 32 ? ~0u : (1u << width) - 1; }
+
+bool coverBoxOneByOne(const BoxEdges& edges, int width, int height, uint32_t* rows) {
+  int32_t row[3] = {edges.at[0], edges.at[1], edges.at[2]};
+  uint32_t any = 0;
+  for (int r = 0; r < height; ++r) {
+    int32_t e[3] = {row[0], row[1], row[2]};
+    uint32_t bits = 0;
+    for (int i = 0; i < width; ++i) {
+      if ((e[0] | e[1] | e[2]) >= 0) bits |= 1u << i;
+      for (int k = 0; k < 3; ++k) e[k] += edges.across[k];
+    }
+    rows[r] = bits;
+    any |= bits;
+    for (int k = 0; k < 3; ++k) row[k] += edges.down[k];
+  }
+  return any != 0;
+}
+
+// Every filler of interpolated colour works a pixel out by this arithmetic, in this order.
+uint32_t drawCoveredOneByOne(const uint32_t* rows, int left, int top, int height, const RenderTarget& target,
+                             bool depth, const ColorPlanes& p, const ShadeTable* shades) {
+  uint32_t wroteRows = 0;
+  for (int r = 0; r < height; ++r) {
+    uint32_t bits = rows[r];
+    if (!bits) continue;
+    const int y = top + r;
+    uint32_t* crow = target.color + static_cast<size_t>(y) * target.stride;
+    float* zrow = depth ? target.depth + static_cast<size_t>(y) * target.stride : nullptr;
+    const float fy = static_cast<float>(y) + 0.5f - p.y0;
+    for (; bits; bits &= bits - 1) {
+      const int x = left + __builtin_ctz(bits);
+      const float fx = static_cast<float>(x) + 0.5f - p.x0;
+      const float z = p.z + p.zdx * fx + p.zdy * fy;
+      if (zrow) {
+        if (!(z <= zrow[x])) continue;
+        zrow[x] = z;
+      }
+      wroteRows |= 1u << r;
+      float rgb[3];
+      for (int k = 0; k < 3; ++k) rgb[k] = p.color[k] + p.colorDx[k] * fx + p.colorDy[k] * fy;
+      crow[x] = colorPixel(rgb[0], rgb[1], rgb[2], x, y, shades);
+    }
+  }
+  return wroteRows;
+}
+
+#if defined(ZTARN_COVERED_AVX2)
+
+__attribute__((target("avx2"))) bool coverBoxAvx2(const BoxEdges& edges, int width, int height, uint32_t* rows) {
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i across[3];
+  for (int k = 0; k < 3; ++k) across[k] = _mm256_mullo_epi32(_mm256_set1_epi32(edges.across[k]), lanes);
+  const uint32_t inside = widthMask(width);
+  int32_t row[3] = {edges.at[0], edges.at[1], edges.at[2]};
+  uint32_t any = 0;
+  for (int r = 0; r < height; ++r) {
+    uint32_t outside = 0;  // pixels some edge leaves out: the sign bits
+    for (int c = 0; c < width; c += 8) {
+      __m256i e = _mm256_setzero_si256();
+      for (int k = 0; k < 3; ++k)
+        e = _mm256_or_si256(e, _mm256_add_epi32(_mm256_set1_epi32(row[k] + c * edges.across[k]), across[k]));
+      outside |= static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(e))) << c;
+    }
+    rows[r] = ~outside & inside;
+    any |= rows[r];
+    for (int k = 0; k < 3; ++k) row[k] += edges.down[k];
+  }
+  return any != 0;
+}
+
+// clampChannel and channel, or ShadeTable::quantize with the thresholds of the eight pixels.
+__attribute__((target("avx2"))) inline __m256i channelsAvx2(__m256 v, const ShadeTable* shades, __m256 threshold) {
+  v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+  if (shades) {
+    const __m256 shade = _mm256_cvtepi32_ps(
+        _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(v, _mm256_set1_ps(shades->scale())), threshold)));
+    v = _mm256_mul_ps(_mm256_min_ps(shade, _mm256_set1_ps(shades->steps())), _mm256_set1_ps(shades->back()));
+  }
+  return _mm256_cvttps_epi32(_mm256_add_ps(v, _mm256_set1_ps(0.5f)));
+}
+
+// The same as drawCoveredOneByOne, the covered pixels of eight in a row at a time, read and
+// written through masks so that no other pixel is touched.
+__attribute__((target("avx2"))) uint32_t drawCoveredAvx2(const uint32_t* rows, int left, int top, int height,
+                                                         const RenderTarget& target, bool depth, const ColorPlanes& p,
+                                                         const ShadeTable* shades) {
+  const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128), lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256 half = _mm256_set1_ps(0.5f), x0 = _mm256_set1_ps(p.x0);
+  const __m256 z = _mm256_set1_ps(p.z), zdx = _mm256_set1_ps(p.zdx), zdy = _mm256_set1_ps(p.zdy);
+  __m256 c[3], cdx[3], cdy[3];
+  for (int k = 0; k < 3; ++k) {
+    c[k] = _mm256_set1_ps(p.color[k]);
+    cdx[k] = _mm256_set1_ps(p.colorDx[k]);
+    cdy[k] = _mm256_set1_ps(p.colorDy[k]);
+  }
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  uint32_t wroteRows = 0;
+  for (int r = 0; r < height; ++r) {
+    const uint32_t bits = rows[r];
+    if (!bits) continue;
+    const int y = top + r;
+    uint32_t* crow = target.color + static_cast<size_t>(y) * target.stride;
+    float* zrow = depth ? target.depth + static_cast<size_t>(y) * target.stride : nullptr;
+    const __m256 fy = _mm256_set1_ps(static_cast<float>(y) + 0.5f - p.y0);
+    for (int i = 0; i < 32 && (bits >> i); i += 8) {
+      const uint32_t group = (bits >> i) & 0xFFu;
+      if (!group) continue;
+      const int x = left + i;
+      __m256i pass = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(group)), bit), bit);
+      const __m256 fx = _mm256_sub_ps(_mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), lanes)), half), x0);
+      const __m256 zs = _mm256_add_ps(_mm256_add_ps(z, _mm256_mul_ps(zdx, fx)), _mm256_mul_ps(zdy, fy));
+      if (zrow) {
+        const __m256 old = _mm256_maskload_ps(zrow + x, pass);
+        pass = _mm256_and_si256(pass, _mm256_castps_si256(_mm256_cmp_ps(zs, old, _CMP_LE_OQ)));
+        if (_mm256_testz_si256(pass, pass)) continue;
+        _mm256_maskstore_ps(zrow + x, pass, zs);
+      }
+      wroteRows |= 1u << r;
+      const __m256 threshold = shades ? _mm256_loadu_ps(shades->thresholdsFrom(x, y)) : _mm256_setzero_ps();
+      __m256i pixel = alpha;
+      for (int k = 0; k < 3; ++k) {
+        const __m256 v = _mm256_add_ps(_mm256_add_ps(c[k], _mm256_mul_ps(cdx[k], fx)), _mm256_mul_ps(cdy[k], fy));
+        pixel = _mm256_or_si256(pixel, _mm256_slli_epi32(channelsAvx2(v, shades, threshold), 16 - 8 * k));
+      }
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(crow + x), pass, pixel);
+    }
+  }
+  return wroteRows;
+}
+
+#endif
+
+}  // namespace
+
+bool coverBox(const BoxEdges& edges, int width, int height, uint32_t* rows) {
+#if defined(ZTARN_COVERED_AVX2)
+  if (simdLevel() >= SimdLevel::Avx2) return coverBoxAvx2(edges, width, height, rows);
+#endif
+  return coverBoxOneByOne(edges, width, height, rows);
+}
+
+uint32_t drawCovered(const uint32_t* rows, int left, int top, int height, const RenderTarget& target, bool depth,
+                     const ColorPlanes& planes, const ShadeTable* shades) {
+#if defined(ZTARN_COVERED_AVX2)
+  if (simdLevel() >= SimdLevel::Avx2) return drawCoveredAvx2(rows, left, top, height, target, depth, planes, shades);
+#endif
+  return drawCoveredOneByOne(rows, left, top, height, target, depth, planes, shades);
+}
+
+}  // namespace rm::raster
