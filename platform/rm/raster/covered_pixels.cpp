@@ -34,7 +34,8 @@ bool coverBoxOneByOne(const BoxEdges& edges, int width, int height, uint32_t* ro
   return any != 0;
 }
 
-// Every filler of interpolated colour works a pixel out by this arithmetic, in this order.
+// A pixel of a pixel-by-pixel fill is worked out by this arithmetic, in this order; the AVX2
+// steps below repeat it lane by lane, so that both give the same bits.
 uint32_t drawCoveredOneByOne(const uint32_t* rows, int left, int top, int height, const RenderTarget& target,
                              bool depth, const ColorPlanes& p, const ShadeTable* shades) {
   uint32_t wroteRows = 0;
