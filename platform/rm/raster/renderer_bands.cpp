@@ -32,9 +32,10 @@ struct ShadedCorners {
   ShadedCorners& operator=(const ShadedCorners&) = delete;
 };
 
-// The bands a snapped triangle's pixels lie in, false when no pixel centre lies within its box.
-bool bandsOf(const SnappedTriangle& snapped, const PixelRect& clip, int firstBand, int rows, int& from, int& to) {
-  const PixelRect box = intersect(snapped.centres, clip);
+// The bands a snapped triangle's pixels lie in (centres: the pixel centres within its corners'
+// box), false when no pixel centre lies within its box.
+bool bandsOf(const PixelRect& centres, const PixelRect& clip, int firstBand, int rows, int& from, int& to) {
+  const PixelRect box = intersect(centres, clip);
   if (box.empty()) return false;
   from = box.top / rows - firstBand;
   to = (box.bottom - 1) / rows - firstBand;
@@ -163,7 +164,7 @@ void Renderer::binTriangles(const Batch& batch, int run, int runs, ClipPolygon& 
       if (culled(winding) || winding == 0) continue;  // a solid fill draws nothing of an edge-on one
       if ((oa | ob | oc) == 0 && a.hasNormal && b.hasNormal && c.hasNormal) {
         ++drawn;
-        if (!bandsOf(snapTriangle(a.gridX, a.gridY, b.gridX, b.gridY, c.gridX, c.gridY), clip_, firstBand_,
+        if (!bandsOf(snapTriangle<int32_t>(a.gridX, a.gridY, b.gridX, b.gridY, c.gridX, c.gridY).centres, clip_, firstBand_,
                      kBandRows, firstBand, lastBand))
           continue;
         entry |= kReadyToFill;
@@ -181,7 +182,7 @@ void Renderer::binTriangles(const Batch& batch, int run, int runs, ClipPolygon& 
       if (fillsAsShaded(oa | ob | oc, a, b, c)) {
         // Filled from the screen vertices as they are: its pixels are known now.
         ++drawn;
-        if (!bandsOf(snapTriangle(screen_[i0], screen_[i1], screen_[i2]), clip_, firstBand_, kBandRows, firstBand,
+        if (!bandsOf(snapTriangle(screen_[i0], screen_[i1], screen_[i2]).centres, clip_, firstBand_, kBandRows, firstBand,
                      lastBand))
           continue;
         entry |= kReadyToFill;

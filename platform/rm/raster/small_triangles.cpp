@@ -32,27 +32,29 @@ bool SmallTriangles::begin(const FragmentContext& ctx) {
 }
 
 bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVertex& c) {
-  const SnappedTriangle snapped = snapTriangle(a.gridX, a.gridY, b.gridX, b.gridY, c.gridX, c.gridY);
+  // In 32 bits: every corner on the grid fits, and so does the area of a triangle this small.
+  const GridTriangle<int32_t> snapped = snapTriangle<int32_t>(a.gridX, a.gridY, b.gridX, b.gridY, c.gridX, c.gridY);
   if (!fillsPixelByPixel(snapped.centres)) return false;
   const PixelRect box = intersect(snapped.centres, ctx_->clip);
   if (box.empty()) return true;  // no pixel centre within
 
   const BandVertex* v[3] = {&a, &b, &c};
-  int64_t X[3], Y[3];
+  int32_t X[3], Y[3];
   bool swapped;
   if (!orientCorners(snapped, X, Y, swapped)) return true;
   if (swapped) std::swap(v[1], v[2]);
   // The edge functions of the fill, each from its first corner: the same values. The corners lie
   // within a pixel of the small box, so that from the centre of its first pixel on every value
   // fits in 32 bits.
-  const int64_t left = static_cast<int64_t>(box.left) * kSub + kSub / 2, top = static_cast<int64_t>(box.top) * kSub + kSub / 2;
+  const int32_t left = box.left * static_cast<int32_t>(kSub) + static_cast<int32_t>(kSub / 2);
+  const int32_t top = box.top * static_cast<int32_t>(kSub) + static_cast<int32_t>(kSub / 2);
   constexpr int32_t kStep = static_cast<int32_t>(kSub);  // from one pixel centre to the next
   BoxEdges edges;
   for (int i = 0; i < 3; ++i) {
     const int j = i == 2 ? 0 : i + 1;
-    const int32_t ea = static_cast<int32_t>(Y[i] - Y[j]), eb = static_cast<int32_t>(X[j] - X[i]);
+    const int32_t ea = Y[i] - Y[j], eb = X[j] - X[i];
     const int32_t bias = static_cast<int32_t>(edgeBias(ea, eb));
-    edges.at[i] = ea * static_cast<int32_t>(left - X[i]) + eb * static_cast<int32_t>(top - Y[i]) - bias;
+    edges.at[i] = ea * (left - X[i]) + eb * (top - Y[i]) - bias;
     edges.across[i] = ea * kStep;
     edges.down[i] = eb * kStep;
   }

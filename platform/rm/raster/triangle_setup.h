@@ -58,16 +58,22 @@ struct TriangleSetup {
 
 // A triangle's corners on the sub-pixel grid, and the pixels whose centres lie within their box:
 // no other pixel can be covered. centres is empty when no centre lies within (small triangles
-// of dense meshes often fall between them) or a corner is not finite or too far out.
-struct SnappedTriangle {
-  int64_t x[3] = {}, y[3] = {};
+// of dense meshes often fall between them) or a corner is not finite or too far out. The corners
+// are held in Int: int64_t in general, so that areas and edge functions of any triangle fit;
+// int32_t holds every corner on the grid (snapToGrid keeps them within a million pixels) and
+// the area of a triangle that fillsPixelByPixel, and costs less.
+template <class Int>
+struct GridTriangle {
+  Int x[3] = {}, y[3] = {};
   PixelRect centres;
 };
+using SnappedTriangle = GridTriangle<int64_t>;
 // Works out v's gridX and gridY.
 void snapToGrid(ScreenVertex& v);
 // From corners on the grid already (a kOffGrid x: none).
-inline SnappedTriangle snapTriangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  SnappedTriangle t;
+template <class Int = int64_t>
+inline GridTriangle<Int> snapTriangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  GridTriangle<Int> t;
   if (x0 == ScreenVertex::kOffGrid || x1 == ScreenVertex::kOffGrid || x2 == ScreenVertex::kOffGrid) return t;
   t.x[0] = x0;
   t.x[1] = x1;
@@ -79,7 +85,7 @@ inline SnappedTriangle snapTriangle(int32_t x0, int32_t y0, int32_t x1, int32_t 
   // Dividing by kSub, a power of two, rounds down by an arithmetic shift.
   static_assert(kSub == 16);
   constexpr int kShift = 4;
-  constexpr int64_t kHalf = kSub / 2;
+  constexpr Int kHalf = kSub / 2;
   t.centres.left = static_cast<int>(-((kHalf - std::min({t.x[0], t.x[1], t.x[2]})) >> kShift));
   t.centres.top = static_cast<int>(-((kHalf - std::min({t.y[0], t.y[1], t.y[2]})) >> kShift));
   t.centres.right = static_cast<int>((std::max({t.x[0], t.x[1], t.x[2]}) - kHalf) >> kShift) + 1;
@@ -105,12 +111,13 @@ inline SnappedTriangle snapTriangle(const ScreenVertex& a, const ScreenVertex& b
 
 // A snapped triangle's corners in X and Y, ordered so that its area is positive (swapped: corners
 // 1 and 2 traded places). False for a triangle of no area.
-inline bool orientCorners(const SnappedTriangle& t, int64_t (&X)[3], int64_t (&Y)[3], bool& swapped) {
+template <class Int>
+inline bool orientCorners(const GridTriangle<Int>& t, Int (&X)[3], Int (&Y)[3], bool& swapped) {
   for (int i = 0; i < 3; ++i) {
     X[i] = t.x[i];
     Y[i] = t.y[i];
   }
-  const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+  const Int area = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
   if (area == 0) return false;
   swapped = area < 0;
   if (swapped) {
@@ -121,7 +128,8 @@ inline bool orientCorners(const SnappedTriangle& t, int64_t (&X)[3], int64_t (&Y
 }
 // The corners' pixel positions: attributes are interpolated from the snapped corners so that
 // they match the covered pixels.
-inline void cornerPixels(const int64_t (&X)[3], const int64_t (&Y)[3], float (&x)[3], float (&y)[3]) {
+template <class Int>
+inline void cornerPixels(const Int (&X)[3], const Int (&Y)[3], float (&x)[3], float (&y)[3]) {
   for (int i = 0; i < 3; ++i) {
     x[i] = static_cast<float>(X[i]) / kSub;
     y[i] = static_cast<float>(Y[i]) / kSub;
