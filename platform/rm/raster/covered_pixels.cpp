@@ -15,8 +15,6 @@ static_assert(kPixelByPixelSide <= kMaxCoveredSide);
 
 namespace {
 
-uint32_t widthMask(int width) { return width >= 32 ? ~0u : (1u << width) - 1; }
-
 bool coverBoxOneByOne(const BoxEdges& edges, int width, int height, uint32_t* rows) {
   int32_t row[3] = {edges.at[0], edges.at[1], edges.at[2]};
   uint32_t any = 0;
@@ -47,7 +45,7 @@ uint32_t drawCoveredOneByOne(const uint32_t* rows, int left, int top, int height
     float* zrow = depth ? target.depth + static_cast<size_t>(y) * target.stride : nullptr;
     const float fy = static_cast<float>(y) + 0.5f - p.y0;
     for (; bits; bits &= bits - 1) {
-      const int x = left + __builtin_ctz(bits);
+      const int x = firstPixel(bits, left);
       const float fx = static_cast<float>(x) + 0.5f - p.x0;
       const float z = p.z + p.zdx * fx + p.zdy * fy;
       if (zrow) {
@@ -69,7 +67,7 @@ __attribute__((target("avx2"))) bool coverBoxAvx2(const BoxEdges& edges, int wid
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i across[3];
   for (int k = 0; k < 3; ++k) across[k] = _mm256_mullo_epi32(_mm256_set1_epi32(edges.across[k]), lanes);
-  const uint32_t inside = widthMask(width);
+  const uint32_t inside = pixelRun(0, width);
   int32_t row[3] = {edges.at[0], edges.at[1], edges.at[2]};
   uint32_t any = 0;
   for (int r = 0; r < height; ++r) {

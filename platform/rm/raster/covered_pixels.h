@@ -28,6 +28,14 @@ struct ColorPlanes {
   float color[3] = {}, colorDx[3] = {}, colorDy[3] = {};
 };
 
+// The mask of count pixels of a row from pixel first on (first + count at most kMaxCoveredSide).
+inline uint32_t pixelRun(int first, int count) {
+  return count <= 0 ? 0u : (count >= 32 ? ~0u : ((1u << count) - 1) << first);
+}
+// The first and the last pixel of a row's mask (not empty) whose bit 0 is pixel left.
+inline int firstPixel(uint32_t bits, int left) { return left + __builtin_ctz(bits); }
+inline int lastPixel(uint32_t bits, int left) { return left + 31 - __builtin_clz(bits); }
+
 // Bit i of rows[r] becomes whether pixel i of row r of a width x height box is covered; both
 // sides at most kMaxCoveredSide. Returns whether any pixel is.
 bool coverBox(const BoxEdges& edges, int width, int height, uint32_t* rows);

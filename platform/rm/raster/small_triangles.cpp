@@ -84,7 +84,7 @@ bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVe
       if (wrote >> r & 1) writtenBits |= rows[r];
     }
     auto add = [&](Extent& extent, uint32_t bits) {
-      if (bits) extent.add(rowTop, rowBottom, box.left + __builtin_ctz(bits), box.left + 32 - __builtin_clz(bits));
+      if (bits) extent.add(rowTop, rowBottom, firstPixel(bits, box.left), lastPixel(bits, box.left) + 1);
     };
     add(touched_[band - firstRegionBand_], touchedBits);
     add(written_[band - firstRegionBand_], writtenBits);

@@ -280,7 +280,7 @@ void fillSmall(const TriangleSetup& t, const PixelRect& box, const FragmentConte
     for (int r = 0; r < box.height(); ++r) {
       const auto [from, to] = ctx.limit->extentAt(box.top + r);
       const int lo = std::max(from, box.left) - box.left, hi = std::min(to, box.right) - box.left;
-      rows[r] &= lo >= hi ? 0u : (hi - lo >= 32 ? ~0u : ((1u << (hi - lo)) - 1) << lo);
+      rows[r] &= pixelRun(lo, hi - lo);
     }
   const Planes& pl = t.planes;
   ColorPlanes planes;
@@ -301,7 +301,7 @@ void fillSmall(const TriangleSetup& t, const PixelRect& box, const FragmentConte
     touched.row(y);
     written.row(y);
     if (!rows[r]) continue;
-    const int first = box.left + __builtin_ctz(rows[r]), last = box.left + 31 - __builtin_clz(rows[r]);
+    const int first = firstPixel(rows[r], box.left), last = lastPixel(rows[r], box.left);
     touched.span(first, last);
     if (wrote >> r & 1) written.span(first, last);
   }
