@@ -174,6 +174,11 @@ void Renderer::probe(const Batch& batch, BandRegion& passed) {
 void Renderer::draw(const Batch& batch, BandRegion* written, PreparedBatch* capture) {
   written_ = written;
   const uint32_t counted = trianglesDrawn_;
+  if (capture && batch.indexCount / 3 > kMostTrianglesKept) {
+    std::vector<PreparedTriangle>().swap(capture->triangles);  // its memory too
+    capture->valid = false;
+    capture = nullptr;
+  }
   if (capture) {
     capture->triangles.clear();
     capture->valid = true;

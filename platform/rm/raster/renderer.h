@@ -66,7 +66,10 @@ class Renderer {
   void limitTo(const BandRegion* limit);
   // written, when given, grows to cover where the batch's pixels are written (it may be larger);
   // it must outlive finish(). capture, when given, keeps what the batch prepared (it must stay
-  // untouched until finish()).
+  // untouched until finish()); for a batch of more than kMostTrianglesKept triangles it is only
+  // emptied and left not valid. Kept triangles cost some 500 bytes each and are filled on one
+  // thread, so a large batch is cheaper to draw anew, in bands, than to keep and fill again.
+  static constexpr uint32_t kMostTrianglesKept = 16384;
   void draw(const Batch& batch, BandRegion* written = nullptr, PreparedBatch* capture = nullptr);
   // Fills again, within this render's limit, what a draw() of the same batch under the same
   // view, options and lights captured.

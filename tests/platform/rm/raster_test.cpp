@@ -501,61 +501,74 @@ TEST(RasterFill, BatchesFilledAtOnceOrKeptGiveTheSamePicture) {
   // triangles is filled band by band at the end; small batches before and after it wait for
   // the end either way. The picture, depths and count are the same, with depth test and without
   // (where the drawing order shows), and triangles of a fine mesh smaller than a pixel leave no
-  // hole: they are dropped only where they hold no pixel centre.
-  constexpr int kSize = 80, kCells = 72;  // 2 * 72 * 72 triangles, about a third of a pixel each
-  std::mt19937 random(11);
-  std::uniform_real_distribution<float> jitter(-0.004f, 0.004f), shade(0, 1);
-  std::vector<Vertex> vertices;
-  for (int j = 0; j <= kCells; ++j)
-    for (int i = 0; i <= kCells; ++i) {
-      const bool border = i == 0 || j == 0 || i == kCells || j == kCells;
-      const float x = -0.9f + 1.8f * i / kCells + (border ? 0 : jitter(random));
-      const float y = 0.9f - 1.8f * j / kCells + (border ? 0 : jitter(random));
-      vertices.push_back({{x, y, 5 + 0.5f * x}, {0, 0, -1}, {}, {shade(random), shade(random), shade(random)}});
+  // hole: they are dropped only where they hold no pixel centre. A batch too large to keep is
+  // drawn as one that keeps nothing, and its capture is left empty and not valid.
+  constexpr int kSize = 80;
+  // 2 * 72 * 72 triangles, about a third of a pixel each, are kept; 2 * 96 * 96 are too many.
+  static_assert(2 * 72 * 72 <= Renderer::kMostTrianglesKept && 2 * 96 * 96 > Renderer::kMostTrianglesKept);
+  for (const int kCells : {72, 96}) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> jitter(-0.004f, 0.004f), shade(0, 1);
+    std::vector<Vertex> vertices;
+    for (int j = 0; j <= kCells; ++j)
+      for (int i = 0; i <= kCells; ++i) {
+        const bool border = i == 0 || j == 0 || i == kCells || j == kCells;
+        const float x = -0.9f + 1.8f * i / kCells + (border ? 0 : jitter(random));
+        const float y = 0.9f - 1.8f * j / kCells + (border ? 0 : jitter(random));
+        vertices.push_back({{x, y, 5 + 0.5f * x}, {0, 0, -1}, {}, {shade(random), shade(random), shade(random)}});
+      }
+    std::vector<uint32_t> indices;
+    for (int j = 0; j < kCells; ++j)
+      for (int i = 0; i < kCells; ++i) {
+        const uint32_t a = j * (kCells + 1) + i, b = a + 1, c = a + kCells + 2, d = a + kCells + 1;
+        indices.insert(indices.end(), {a, b, c, a, c, d});
+      }
+    Batch mesh;
+    mesh.vertices = vertices.data();
+    mesh.vertexCount = static_cast<uint32_t>(vertices.size());
+    mesh.indices = indices.data();
+    mesh.indexCount = static_cast<uint32_t>(indices.size());
+    Quad before(-0.3f, 0.2f, 4.8f, 0.5f, {1, 0, 0}), after(0.4f, -0.3f, 5.1f, 0.4f, {0, 0, 1});
+    for (bool depthTest : {true, false}) {
+      RasterOptions options = unlit();
+      options.shade = ShadeMode::Gouraud;
+      options.depthTest = depthTest;
+      Canvas pictures[2] = {Canvas(kSize, kSize), Canvas(kSize, kSize)};
+      uint32_t drawn[2] = {};
+      for (int keep = 0; keep < 2; ++keep) {
+        Canvas& canvas = pictures[keep];
+        Renderer r;
+        const ViewSetup view = perspectiveView(kSize, kSize);
+        r.begin(canvas.target(), view, Mat4{}, options, {}, {});
+        ClearRequest clear;
+        clear.area.add(view.viewport);
+        clear.color = 0xFF000000u;
+        r.clearFirst(clear);
+        PreparedBatch kept;
+        r.draw(before.batch());
+        if (keep) kept.triangles.resize(3);  // from an earlier render
+        r.draw(mesh, nullptr, keep ? &kept : nullptr);
+        r.draw(after.batch());
+        r.finish();
+        drawn[keep] = r.trianglesDrawn();
+        if (keep) {
+          const bool large = 2 * kCells * kCells > static_cast<int>(Renderer::kMostTrianglesKept);
+          EXPECT_EQ(kept.valid, !large);
+          if (large) {
+            EXPECT_EQ(kept.triangles.capacity(), 0u);
+          }
+        }
+      }
+      if (kCells == 72) pictures[0].dump(depthTest ? "at_once_depth" : "at_once");
+      EXPECT_EQ(pictures[0].color, pictures[1].color) << "depth test " << depthTest;
+      EXPECT_EQ(pictures[0].depth, pictures[1].depth) << "depth test " << depthTest;
+      EXPECT_EQ(drawn[0], drawn[1]);
+      EXPECT_EQ(drawn[0], 2u * kCells * kCells + 4);
+      // The mesh covers its square without a hole: no background pixel inside it.
+      // At its depth the view is about 5 units wide: the mesh's 1.8 units span some 27 pixels.
+      for (int y = 30; y < 50; ++y)
+        for (int x = 30; x < 50; ++x) ASSERT_NE(pictures[0].at(x, y), kBlack) << x << "," << y;
     }
-  std::vector<uint32_t> indices;
-  for (int j = 0; j < kCells; ++j)
-    for (int i = 0; i < kCells; ++i) {
-      const uint32_t a = j * (kCells + 1) + i, b = a + 1, c = a + kCells + 2, d = a + kCells + 1;
-      indices.insert(indices.end(), {a, b, c, a, c, d});
-    }
-  Batch mesh;
-  mesh.vertices = vertices.data();
-  mesh.vertexCount = static_cast<uint32_t>(vertices.size());
-  mesh.indices = indices.data();
-  mesh.indexCount = static_cast<uint32_t>(indices.size());
-  Quad before(-0.3f, 0.2f, 4.8f, 0.5f, {1, 0, 0}), after(0.4f, -0.3f, 5.1f, 0.4f, {0, 0, 1});
-  for (bool depthTest : {true, false}) {
-    RasterOptions options = unlit();
-    options.shade = ShadeMode::Gouraud;
-    options.depthTest = depthTest;
-    Canvas pictures[2] = {Canvas(kSize, kSize), Canvas(kSize, kSize)};
-    uint32_t drawn[2] = {};
-    for (int keep = 0; keep < 2; ++keep) {
-      Canvas& canvas = pictures[keep];
-      Renderer r;
-      const ViewSetup view = perspectiveView(kSize, kSize);
-      r.begin(canvas.target(), view, Mat4{}, options, {}, {});
-      ClearRequest clear;
-      clear.area.add(view.viewport);
-      clear.color = 0xFF000000u;
-      r.clearFirst(clear);
-      PreparedBatch kept;
-      r.draw(before.batch());
-      r.draw(mesh, nullptr, keep ? &kept : nullptr);
-      r.draw(after.batch());
-      r.finish();
-      drawn[keep] = r.trianglesDrawn();
-    }
-    pictures[0].dump(depthTest ? "at_once_depth" : "at_once");
-    EXPECT_EQ(pictures[0].color, pictures[1].color) << "depth test " << depthTest;
-    EXPECT_EQ(pictures[0].depth, pictures[1].depth) << "depth test " << depthTest;
-    EXPECT_EQ(drawn[0], drawn[1]);
-    EXPECT_EQ(drawn[0], 2u * kCells * kCells + 4);
-    // The mesh covers its square without a hole: no background pixel inside it.
-    // At its depth the view is about 5 units wide: the mesh's 1.8 units span some 27 pixels.
-    for (int y = 30; y < 50; ++y)
-      for (int x = 30; x < 50; ++x) ASSERT_NE(pictures[0].at(x, y), kBlack) << x << "," << y;
   }
 }
 
