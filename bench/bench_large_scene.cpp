@@ -3,7 +3,8 @@
 // Mesa's off-screen software renderer (llvmpipe) with the same model, camera and lighting:
 // Gouraud shading, one directional and one ambient light, depth test, back faces culled. Both
 // are timed in wall-clock time; both draw with several threads (the counter "threads").
-// An orbit keeps moving the camera around the 10^5-triangle sphere.
+// An orbit keeps moving the camera around the 10^5-triangle sphere; a pick finds the face under
+// the middle of the view, as a click in the viewer does.
 //
 //   ./make.sh bench --benchmark_filter=LargeScene
 //
@@ -25,6 +26,7 @@
 #include "platform/rm/interface/ref_ptr.h"
 #include "platform/rm/interface/rm.h"
 #include "platform/rm/raster/worker_pool.h"
+#include "rmkit/face_pick.h"
 
 namespace {
 
@@ -284,6 +286,27 @@ void BM_LargeSceneOrbit(benchmark::State& state)
     state.counters["threads"] = rm::raster::WorkerPool::shared().threads();
 }
 
+// A click on the model: the face under the middle of the viewport, searched through every face
+// of the scene as the viewer does.
+void BM_LargeScenePick(benchmark::State& state)
+{
+    const GeneratedModel& model = ModelOf(SizeOf(state));
+    RmScene scene(model);
+    if (!scene.ok || !scene.DrawFrame(false)) {
+        state.SkipWithError("the scene could not be drawn");
+        return;
+    }
+    for (auto _ : state) {
+        const TFacePick pick = PickFaceInFrame(scene.viewport.get(), scene.scene.get(), SceneLook::kWidth / 2,
+                                               SceneLook::kHeight / 2);
+        if (!pick.Face) {
+            state.SkipWithError("no face under the middle of the view");
+            return;
+        }
+    }
+    state.counters["triangles"] = static_cast<double>(model.TriangleCount());
+}
+
 }  // namespace
 
 BENCHMARK(BM_LargeScene)->ArgName("triangles")->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
@@ -291,3 +314,5 @@ BENCHMARK(BM_LargeScene)->ArgName("triangles")->Arg(10'000)->Arg(100'000)->Arg(1
 BENCHMARK(BM_LargeSceneOsMesa)->ArgName("triangles")->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LargeSceneOrbit)->ArgName("triangles")->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LargeScenePick)->ArgName("triangles")->Arg(100'000)->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();

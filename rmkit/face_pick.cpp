@@ -3,6 +3,7 @@
 #include "platform/sys/polygon_region.h"
 #include "rmkit/invariant_trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -38,7 +39,8 @@ float PlaneDepth(const ScreenCorner (&c)[3], float x, float y)
                     ((y2 - y0) * (x1 - x0) - (x2 - x0) * (y1 - y0));
 }
 
-// Looks for the nearest face under one device pixel, face array by face array.
+// Looks for the nearest face under one device pixel, face array by face array or builder by
+// builder.
 class FaceSearch {
 public:
     FaceSearch(IDirect3DRMViewport* viewport, int x, int y)
@@ -56,11 +58,40 @@ public:
             RefPtr<IDirect3DRMFace> face;
             if (FAILED(faces->GetElement(i, face.put())) || !face)
                 continue;
-            const std::optional<float> depth = DepthUnderPixel(frame, face.get());
-            if (depth && *depth < FBestDepth) {
-                FBestDepth = *depth;
-                found = i;
-            }
+            Consider(DepthUnderPixel(frame, face.get()), i, found);
+        }
+        return found;
+    }
+
+    // The same over the faces of builder, read in one piece: each vertex is taken to the screen
+    // once instead of once for every face it is a corner of, and no face object is made (for a
+    // builder of a million faces that alone takes most of a second).
+    std::optional<DWORD> NearerFace(IDirect3DRMFrame* frame, IDirect3DRMMeshBuilder* builder)
+    {
+        DWORD vertexCount = 0, faceDataSize = 0;
+        if (FAILED(builder->GetVertices(&vertexCount, nullptr, nullptr, nullptr, &faceDataSize, nullptr)))
+            return std::nullopt;
+        FPositions.resize(vertexCount);
+        FFaceData.resize(faceDataSize);
+        if (FAILED(builder->GetVertices(&vertexCount, FPositions.data(), nullptr, nullptr, &faceDataSize,
+                                        FFaceData.data())))
+            return std::nullopt;
+        FCorners.resize(vertexCount);
+        FCornerFailures.resize(vertexCount);
+        for (DWORD v = 0; v < vertexCount; ++v)
+            FCornerFailures[v] = ToScreen(frame, FPositions[v], FCorners[v]);
+
+        std::optional<DWORD> found;
+        std::size_t at = 0;
+        for (DWORD i = 0; at < FFaceData.size() && FFaceData[at] != 0; ++i) {
+            const DWORD corners = FFaceData[at];
+            const std::size_t first = at + 1;
+            at = first + 2 * static_cast<std::size_t>(corners);
+            if (at > FFaceData.size())
+                break;  // a list cut short: no face object would reach past it either
+            if (corners <= 2)
+                continue;
+            Consider(DepthOfBuilderFace(&FFaceData[first], corners), i, found);
         }
         return found;
     }
@@ -68,6 +99,31 @@ public:
     float BestDepth() const { return FBestDepth; }
 
 private:
+    // Where a corner lands on screen; 0, or the trace line of the call that failed.
+    int ToScreen(IDirect3DRMFrame* frame, D3DVECTOR position, ScreenCorner& corner)
+    {
+        D3DVECTOR world;
+        D3DRMVECTOR4D screen;
+        if (FAILED(frame->Transform(&world, &position)))
+            return 31;
+        if (FAILED(FViewport->Transform(&screen, &world)))
+            return 33;
+        corner = {};
+        if (screen.w != 0)
+            corner = {screen.x / screen.w, screen.y / screen.w, screen.z / screen.w};
+        return 0;
+    }
+
+    static void TraceFailure(int line) { TraceBrokenInvariant("_SelFace", line, "HR_SUCCEEDED(hr)"); }
+
+    void Consider(std::optional<float> depth, DWORD index, std::optional<DWORD>& found)
+    {
+        if (depth && *depth < FBestDepth) {
+            FBestDepth = *depth;
+            found = index;
+        }
+    }
+
     // The face's plane depth at the pixel when the pixel lies in the face's screen polygon.
     std::optional<float> DepthUnderPixel(IDirect3DRMFrame* frame, IDirect3DRMFace* face)
     {
@@ -77,27 +133,61 @@ private:
         ScreenCorner first[3];
         FPoints.clear();
         for (int k = 0; k < corners; ++k) {
-            D3DVECTOR position, world;
-            D3DRMVECTOR4D screen;
+            D3DVECTOR position;
             if (FAILED(face->GetVertex(static_cast<DWORD>(k), &position, nullptr))) {
-                TraceBrokenInvariant("_SelFace", 29, "HR_SUCCEEDED(hr)");
-                return std::nullopt;
-            }
-            if (FAILED(frame->Transform(&world, &position))) {
-                TraceBrokenInvariant("_SelFace", 31, "HR_SUCCEEDED(hr)");
-                return std::nullopt;
-            }
-            if (FAILED(FViewport->Transform(&screen, &world))) {
-                TraceBrokenInvariant("_SelFace", 33, "HR_SUCCEEDED(hr)");
+                TraceFailure(29);
                 return std::nullopt;
             }
             ScreenCorner corner;
-            if (screen.w != 0)
-                corner = {screen.x / screen.w, screen.y / screen.w, screen.z / screen.w};
+            if (const int failed = ToScreen(frame, position, corner)) {
+                TraceFailure(failed);
+                return std::nullopt;
+            }
             FPoints.push_back({TruncatedPixel(corner.x), TruncatedPixel(corner.y)});
             if (k < 3)
                 first[k] = corner;
         }
+        return DepthInPolygon(first);
+    }
+
+    // The same for a face of the builder read in NearerFace: corners (vertex, normal) index
+    // pairs into its vertices.
+    std::optional<float> DepthOfBuilderFace(const DWORD* pairs, DWORD corners)
+    {
+        ScreenCorner first[3];
+        FPoints.clear();
+        for (DWORD k = 0; k < corners; ++k) {
+            const DWORD vertex = pairs[2 * k];
+            if (vertex >= FCorners.size()) {
+                TraceFailure(29);
+                return std::nullopt;
+            }
+            if (const int failed = FCornerFailures[vertex]) {
+                TraceFailure(failed);
+                return std::nullopt;
+            }
+            const ScreenCorner& corner = FCorners[vertex];
+            FPoints.push_back({TruncatedPixel(corner.x), TruncatedPixel(corner.y)});
+            if (k < 3)
+                first[k] = corner;
+        }
+        return DepthInPolygon(first);
+    }
+
+    // The depth at the pixel of the plane through first when the pixel lies in FPoints.
+    std::optional<float> DepthInPolygon(const ScreenCorner (&first)[3]) const
+    {
+        // The pixel's centre can only be inside when the pixel lies within the points' box:
+        // most faces of a large mesh are passed over here.
+        int left = FPoints[0].X, right = left, top = FPoints[0].Y, bottom = top;
+        for (const TPolygonPoint& p : FPoints) {
+            left = std::min(left, p.X);
+            right = std::max(right, p.X);
+            top = std::min(top, p.Y);
+            bottom = std::max(bottom, p.Y);
+        }
+        if (FX < left || FX > right || FY < top || FY > bottom)
+            return std::nullopt;
         if (!PolygonRegionContains(FPoints, FX, FY))
             return std::nullopt;
         const float depth = PlaneDepth(first, static_cast<float>(FX), static_cast<float>(FY));
@@ -111,6 +201,11 @@ private:
     int FX, FY;  // the pixel, in device pixels
     float FBestDepth = FLT_MAX;
     std::vector<TPolygonPoint> FPoints;  // screen points of the face at hand
+    // A builder read whole: its vertices, face list, and where each vertex lands on screen.
+    std::vector<D3DVECTOR> FPositions;
+    std::vector<DWORD> FFaceData;
+    std::vector<ScreenCorner> FCorners;
+    std::vector<int> FCornerFailures;  // 0, or the trace line of the call that failed
 };
 
 void PickInTree(FaceSearch& search, IDirect3DRMFrame* frame, TFacePick& pick)
@@ -120,13 +215,12 @@ void PickInTree(FaceSearch& search, IDirect3DRMFrame* frame, TFacePick& pick)
         for (DWORD i = 0; i < visuals->GetSize(); ++i) {
             RefPtr<IDirect3DRMVisual> visual;
             RefPtr<IDirect3DRMMeshBuilder> builder;
-            RefPtr<IDirect3DRMFaceArray> faces;
             if (FAILED(visuals->GetElement(i, visual.put())) || !visual ||
                 FAILED(visual->QueryInterface(IID_IDirect3DRMMeshBuilder, reinterpret_cast<void**>(builder.put()))) ||
-                !builder || FAILED(builder->GetFaces(faces.put())) || !faces)
+                !builder)
                 continue;
-            if (const std::optional<DWORD> index = search.NearerFace(frame, faces.get())) {
-                faces->GetElement(*index, pick.Face.put());
+            if (const std::optional<DWORD> index = search.NearerFace(frame, builder.get())) {
+                builder->GetFace(*index, pick.Face.put());
                 pick.Frame = frame;
                 pick.Builder = builder;
                 pick.FaceIndex = *index;

@@ -2,12 +2,14 @@
 #include "rmkit/face_pick.h"
 #include "rmkit/vertex_rotation.h"
 
+#include "platform/sys/polygon_region.h"
 #include "platform/sys/trace.h"
 #include "render_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 namespace {
@@ -163,6 +165,33 @@ TEST_F(FacePickTest, NothingIsPickedOutsideTheFacesOrFromFacesOfTwoCorners)
     EXPECT_FALSE(PickFaceInFrame(v.get(), nullptr, 80, 80).Face);
 }
 
+TEST_F(FacePickTest, EveryPixelInsideTheCornersPolygonPicksTheFaceAndNoOtherDoes)
+{
+    // A tilted quadrilateral: its edges cross rows and columns at every fraction of a pixel.
+    RefPtr<IDirect3DRMViewport> v = CameraViewport();
+    RefPtr<IDirect3DRMFrame> frame = NewFrame(FScene.get());
+    RefPtr<IDirect3DRMMeshBuilder> mesh;
+    ASSERT_EQ(FRM->CreateMeshBuilder(mesh.put()), S_OK);
+    D3DVECTOR corners[4] = {{-1.3f, 0.9f, 5}, {1.1f, 1.4f, 6}, {1.5f, -1.2f, 5}, {-0.7f, -1.1f, 4}};
+    DWORD data[] = {4, 0, 1, 2, 3, 0};
+    ASSERT_EQ(mesh->AddFaces(4, corners, 0, nullptr, data, nullptr), S_OK);
+    ASSERT_EQ(frame->AddVisual(mesh.get()), S_OK);
+    std::vector<TPolygonPoint> points;
+    for (D3DVECTOR& corner : corners) {
+        D3DRMVECTOR4D screen;
+        ASSERT_EQ(v->Transform(&screen, &corner), S_OK);
+        points.push_back({static_cast<int>(screen.x / screen.w), static_cast<int>(screen.y / screen.w)});
+    }
+    int inside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kHeight; ++x) {
+            const bool expected = PolygonRegionContains(points, x, y);
+            inside += expected;
+            ASSERT_EQ(static_cast<bool>(PickFaceInFrame(v.get(), frame.get(), x, y).Face), expected) << x << "," << y;
+        }
+    EXPECT_GT(inside, 1000);
+}
+
 TEST_F(FacePickTest, PointsCountFromTheViewportsOwnCorner)
 {
     // A second viewport on the device's right half sees the same square at the same place
@@ -182,12 +211,72 @@ TEST_F(FacePickTest, AFailingTransformSkipsTheFaceWithATraceLine)
 {
     RefPtr<IDirect3DRMViewport> v = CameraViewport();
     RefPtr<IDirect3DRMFrame> frame = NewFrame(FScene.get());
-    RefPtr<IDirect3DRMFaceArray> square = FacesOf(SquaresAt({5}).get());
+    RefPtr<IDirect3DRMMeshBuilder> mesh = SquaresAt({5});
+    ASSERT_EQ(frame->AddVisual(mesh.get()), S_OK);
+    RefPtr<IDirect3DRMFaceArray> square = FacesOf(mesh.get());
     ASSERT_EQ(v->Configure(0, 0, 0, 0), S_OK);  // an empty viewport transforms nothing
-    TraceCapture trace;
-    EXPECT_EQ(PickFace(v.get(), frame.get(), square.get(), 0, 0), nullptr);
-    ASSERT_EQ(trace.Lines().size(), 1u);
-    EXPECT_EQ(trace.Lines()[0], "Trace _SelFace 33: [Def] Assertion failed: HR_SUCCEEDED(hr)\n\r");
+    for (bool wholeFrame : {false, true}) {
+        TraceCapture trace;
+        if (wholeFrame)
+            EXPECT_FALSE(PickFaceInFrame(v.get(), frame.get(), 0, 0).Face);
+        else
+            EXPECT_EQ(PickFace(v.get(), frame.get(), square.get(), 0, 0), nullptr);
+        ASSERT_EQ(trace.Lines().size(), 1u) << "whole frame " << wholeFrame;
+        EXPECT_EQ(trace.Lines()[0], "Trace _SelFace 33: [Def] Assertion failed: HR_SUCCEEDED(hr)\n\r");
+    }
+}
+
+TEST_F(FacePickTest, AFramesBuildersPickTheFacesTheirFaceArraysPick)
+{
+    // A crowd of overlapping faces of three to five corners at many depths, some sharing
+    // vertices, with faces of two corners among them: picking through the frame, which reads
+    // each builder whole, finds at every pixel the face that searching its face array finds.
+    RefPtr<IDirect3DRMViewport> v = CameraViewport();
+    RefPtr<IDirect3DRMFrame> frame = NewFrame(FScene.get());
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> place(-1.5f, 1.5f), size(0.1f, 0.8f), depth(3, 12);
+    std::uniform_int_distribution<int> corners(2, 5);
+    RefPtr<IDirect3DRMMeshBuilder> mesh;
+    ASSERT_EQ(FRM->CreateMeshBuilder(mesh.put()), S_OK);
+    std::vector<D3DVECTOR> vertices;
+    std::vector<DWORD> data;
+    for (int f = 0; f < 80; ++f) {
+        const int n = corners(random);
+        const float cx = place(random), cy = place(random), r = size(random), z = depth(random);
+        data.push_back(static_cast<DWORD>(n));
+        for (int k = 0; k < n; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(n) + 0.3f * place(random);
+            if (k == 0 && f > 0 && f % 3 == 0) {
+                data.push_back(static_cast<DWORD>(vertices.size() - 1));  // shared with the face before
+                continue;
+            }
+            data.push_back(static_cast<DWORD>(vertices.size()));
+            vertices.push_back({cx + r * std::cos(a), cy + r * std::sin(a), z + 0.2f * place(random)});
+        }
+    }
+    data.push_back(0);
+    ASSERT_EQ(mesh->AddFaces(static_cast<DWORD>(vertices.size()), vertices.data(), 0, nullptr, data.data(), nullptr),
+              S_OK);
+    ASSERT_EQ(frame->AddVisual(mesh.get()), S_OK);
+    RefPtr<IDirect3DRMFaceArray> faces = FacesOf(mesh.get());
+    int picked = 0;
+    for (int y = 0; y < kHeight; y += 3)
+        for (int x = 0; x < kHeight; x += 3) {
+            const RefPtr<IDirect3DRMFace> expected = RefPtr<IDirect3DRMFace>::Adopt(PickFace(v.get(), frame.get(), faces.get(), x, y));
+            const TFacePick pick = PickFaceInFrame(v.get(), frame.get(), x, y);
+            ASSERT_EQ(pick.Face.get(), expected.get()) << x << "," << y;
+            if (!expected)
+                continue;
+            ++picked;
+            RefPtr<IDirect3DRMFace> atIndex;
+            ASSERT_EQ(faces->GetElement(pick.FaceIndex, atIndex.put()), S_OK);
+            EXPECT_EQ(atIndex.get(), pick.Face.get());
+            EXPECT_EQ(pick.Builder.get(), mesh.get());
+        }
+    EXPECT_GT(picked, 500) << "most of the view is covered";
+    RefPtr<IDirect3DRMFace> none;
+    EXPECT_EQ(mesh->GetFace(80, none.put()), D3DRMERR_BADVALUE);
+    EXPECT_EQ(mesh->GetFace(0, nullptr), D3DRMERR_BADVALUE);
 }
 
 // ---- Vertex rotation -----------------------------------------------------------------------

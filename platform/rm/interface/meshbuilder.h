@@ -73,6 +73,9 @@ struct IDirect3DRMMeshBuilder : IDirect3DRMVisual {
                                 DWORD* faceDataSize, DWORD* faceData) = 0;
     virtual HRESULT GetFaces(IDirect3DRMFaceArray** faces) = 0;
     virtual int GetFaceCount() = 0;
+    // Face index alone, the object GetFaces would hold at that place, without an object for
+    // every other face; D3DRMERR_BADVALUE past the last face.
+    virtual HRESULT GetFace(DWORD index, IDirect3DRMFace** face) = 0;
     virtual int GetVertexCount() = 0;
 };
 using LPDIRECT3DRMMESHBUILDER = IDirect3DRMMeshBuilder*;

@@ -130,6 +130,7 @@ public:
                         DWORD* faceDataSize, DWORD* faceData) override;
     HRESULT GetFaces(IDirect3DRMFaceArray** faces) override;
     int GetFaceCount() override { return static_cast<int>(faces_.size()); }
+    HRESULT GetFace(DWORD index, IDirect3DRMFace** face) override;
     int GetVertexCount() override { return static_cast<int>(positions_.size()); }
 
     const char* ClassName() const override { return "Builder"; }

@@ -89,4 +89,12 @@ HRESULT MeshBuilder::GetFaces(IDirect3DRMFaceArray** faces)
     });
 }
 
+HRESULT MeshBuilder::GetFace(DWORD index, IDirect3DRMFace** face)
+{
+    if (!face || index >= faces_.size())
+        return D3DRMERR_BADVALUE;
+    *face = FaceObject(index);  // with the caller's reference
+    return S_OK;
+}
+
 }  // namespace rm
