@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "sanitizer_defaults.h"
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
 #ifdef ZTARN_TEST_SCALE_FACTOR

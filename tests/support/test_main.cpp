@@ -5,6 +5,8 @@
 
 #include <clocale>
 
+#include "sanitizer_defaults.h"
+
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
