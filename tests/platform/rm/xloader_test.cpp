@@ -355,24 +355,26 @@ TEST_F(XLoader, RunningOutOfMemoryFailsTheLoadAndLeavesTheSceneAsItWas)
     int honestStatus = 0;
     ASSERT_EQ(waitpid(honest, &honestStatus, 0), honest);
     ASSERT_TRUE(WIFEXITED(honestStatus) && WEXITSTATUS(honestStatus) == 0) << "the text does not load without a limit";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto scene = Frame();
-        D3DRMLOADMEMORY memory = Memory(text);
-        rlimit limit{};
-        getrlimit(RLIMIT_AS, &limit);
-        limit.rlim_cur = AddressSpaceBytes() + (2u << 20);
-        if (setrlimit(RLIMIT_AS, &limit) != 0)
-            _exit(10);
-        const HRESULT hr = scene->Load(&memory, nullptr, D3DRMLOAD_FROMMEMORY, nullptr, nullptr);
-        const bool untouched = Impl(scene.get())->Visuals().empty() && Impl(scene.get())->Children().empty();
-        _exit(hr == E_OUTOFMEMORY ? (untouched ? 0 : 11) : hr == S_OK ? 12 : 13);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit set, 11: the scene changed, 12: loaded anyway, 13: other result";
+    // The limited load runs in a process started afresh rather than in a fork of this one: the
+    // tests this process ran before may have left free heap that the load would fit in.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto scene = Frame();
+            D3DRMLOADMEMORY memory = Memory(text);
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = AddressSpaceBytes() + (2u << 20);
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(10);
+            const HRESULT hr = scene->Load(&memory, nullptr, D3DRMLOAD_FROMMEMORY, nullptr, nullptr);
+            const bool untouched = Impl(scene.get())->Visuals().empty() && Impl(scene.get())->Children().empty();
+            _exit(hr == E_OUTOFMEMORY ? (untouched ? 0 : 11) : hr == S_OK ? 12 : 13);
+        },
+        testing::ExitedWithCode(0), "")
+        << "10: no limit set, 11: the scene changed, 12: loaded anyway, 13: other result";
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(XLoader, SourcesAndArgumentChecks)
