@@ -96,51 +96,127 @@ __attribute__((target("avx2"))) inline __m256i channelsAvx2(__m256 v, const Shad
   return _mm256_cvttps_epi32(_mm256_add_ps(v, _mm256_set1_ps(0.5f)));
 }
 
-// The same as drawCoveredOneByOne, the covered pixels of eight in a row at a time, read and
-// written through masks so that no other pixel is touched.
+// The arithmetic of drawCoveredOneByOne for eight pixels of a row at once, lane by lane in the
+// same order, so that both give the same bits.
+struct EightPixels {
+  __m256 x0, z, zdx, zdy, c[3], cdx[3], cdy[3];
+
+  __attribute__((target("avx2"))) explicit EightPixels(const ColorPlanes& p)
+      : x0(_mm256_set1_ps(p.x0)), z(_mm256_set1_ps(p.z)), zdx(_mm256_set1_ps(p.zdx)), zdy(_mm256_set1_ps(p.zdy)) {
+    for (int k = 0; k < 3; ++k) {
+      c[k] = _mm256_set1_ps(p.color[k]);
+      cdx[k] = _mm256_set1_ps(p.colorDx[k]);
+      cdy[k] = _mm256_set1_ps(p.colorDy[k]);
+    }
+  }
+  // fy of row y, as the pixel-by-pixel fill works it out.
+  static float rowOffset(const ColorPlanes& p, int y) { return static_cast<float>(y) + 0.5f - p.y0; }
+  // fx of the pixels x to x + 7.
+  __attribute__((target("avx2"))) __m256 offsets(int x) const {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return _mm256_sub_ps(_mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), lanes)),
+                                       _mm256_set1_ps(0.5f)),
+                         x0);
+  }
+  __attribute__((target("avx2"))) __m256 depths(__m256 fx, __m256 fy) const {
+    return _mm256_add_ps(_mm256_add_ps(z, _mm256_mul_ps(zdx, fx)), _mm256_mul_ps(zdy, fy));
+  }
+  // The pixels' colours, opaque.
+  __attribute__((target("avx2"))) __m256i colors(__m256 fx, __m256 fy, int x, int y, const ShadeTable* shades) const {
+    const __m256 threshold = shades ? _mm256_loadu_ps(shades->thresholdsFrom(x, y)) : _mm256_setzero_ps();
+    __m256i pixel = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int k = 0; k < 3; ++k) {
+      const __m256 v = _mm256_add_ps(_mm256_add_ps(c[k], _mm256_mul_ps(cdx[k], fx)), _mm256_mul_ps(cdy[k], fy));
+      pixel = _mm256_or_si256(pixel, _mm256_slli_epi32(channelsAvx2(v, shades, threshold), 16 - 8 * k));
+    }
+    return pixel;
+  }
+};
+
+// The groups of eight pixels of a box's rows that hold a covered pixel, row by row: the group's
+// row within the box, its first pixel (x, y), its bits and where its pixels are in the target
+// (depth: null without a depth test).
+class CoveredGroups {
+ public:
+  CoveredGroups(const uint32_t* rows, int left, int top, int height, const RenderTarget& target, bool depthTest)
+      : rows_(rows), left_(left), top_(top), height_(height), target_(target), depthTest_(depthTest) {}
+  bool next() {
+    while (row < height_) {
+      const uint32_t rest = i_ < 32 ? rows_[row] >> i_ : 0;
+      if (!rest) {
+        ++row;
+        i_ = 0;
+        continue;
+      }
+      bits = rest & 0xFFu;
+      x = left_ + i_;
+      i_ += 8;
+      if (!bits) continue;
+      y = top_ + row;
+      const size_t at = static_cast<size_t>(y) * target_.stride + static_cast<size_t>(x);
+      color = target_.color + at;
+      depth = depthTest_ ? target_.depth + at : nullptr;
+      return true;
+    }
+    return false;
+  }
+
+  int row = 0, x = 0, y = 0;
+  uint32_t bits = 0;
+  uint32_t* color = nullptr;
+  float* depth = nullptr;
+
+ private:
+  const uint32_t* rows_;
+  int left_, top_, height_;
+  const RenderTarget& target_;
+  bool depthTest_;
+  int i_ = 0;
+};
+
+// drawCoveredOneByOne eight pixels of a row at a time, read and written through masks so that
+// no other pixel is touched.
 __attribute__((target("avx2"))) uint32_t drawCoveredAvx2(const uint32_t* rows, int left, int top, int height,
                                                          const RenderTarget& target, bool depth, const ColorPlanes& p,
                                                          const ShadeTable* shades) {
-  const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128), lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256 half = _mm256_set1_ps(0.5f), x0 = _mm256_set1_ps(p.x0);
-  const __m256 z = _mm256_set1_ps(p.z), zdx = _mm256_set1_ps(p.zdx), zdy = _mm256_set1_ps(p.zdy);
-  __m256 c[3], cdx[3], cdy[3];
-  for (int k = 0; k < 3; ++k) {
-    c[k] = _mm256_set1_ps(p.color[k]);
-    cdx[k] = _mm256_set1_ps(p.colorDx[k]);
-    cdy[k] = _mm256_set1_ps(p.colorDy[k]);
-  }
-  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+  const EightPixels eight(p);
   uint32_t wroteRows = 0;
-  for (int r = 0; r < height; ++r) {
-    const uint32_t bits = rows[r];
-    if (!bits) continue;
-    const int y = top + r;
-    uint32_t* crow = target.color + static_cast<size_t>(y) * target.stride;
-    float* zrow = depth ? target.depth + static_cast<size_t>(y) * target.stride : nullptr;
-    const __m256 fy = _mm256_set1_ps(static_cast<float>(y) + 0.5f - p.y0);
-    for (int i = 0; i < 32 && (bits >> i); i += 8) {
-      const uint32_t group = (bits >> i) & 0xFFu;
-      if (!group) continue;
-      const int x = left + i;
-      __m256i pass = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(group)), bit), bit);
-      const __m256 fx = _mm256_sub_ps(_mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), lanes)), half), x0);
-      const __m256 zs = _mm256_add_ps(_mm256_add_ps(z, _mm256_mul_ps(zdx, fx)), _mm256_mul_ps(zdy, fy));
-      if (zrow) {
-        const __m256 old = _mm256_maskload_ps(zrow + x, pass);
-        pass = _mm256_and_si256(pass, _mm256_castps_si256(_mm256_cmp_ps(zs, old, _CMP_LE_OQ)));
-        if (_mm256_testz_si256(pass, pass)) continue;
-        _mm256_maskstore_ps(zrow + x, pass, zs);
-      }
-      wroteRows |= 1u << r;
-      const __m256 threshold = shades ? _mm256_loadu_ps(shades->thresholdsFrom(x, y)) : _mm256_setzero_ps();
-      __m256i pixel = alpha;
-      for (int k = 0; k < 3; ++k) {
-        const __m256 v = _mm256_add_ps(_mm256_add_ps(c[k], _mm256_mul_ps(cdx[k], fx)), _mm256_mul_ps(cdy[k], fy));
-        pixel = _mm256_or_si256(pixel, _mm256_slli_epi32(channelsAvx2(v, shades, threshold), 16 - 8 * k));
-      }
-      _mm256_maskstore_epi32(reinterpret_cast<int*>(crow + x), pass, pixel);
+  for (CoveredGroups g(rows, left, top, height, target, depth); g.next();) {
+    __m256i pass = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(g.bits)), bit), bit);
+    const __m256 fx = eight.offsets(g.x), fy = _mm256_set1_ps(EightPixels::rowOffset(p, g.y));
+    if (g.depth) {
+      const __m256 zs = eight.depths(fx, fy);
+      pass = _mm256_and_si256(pass, _mm256_castps_si256(_mm256_cmp_ps(zs, _mm256_maskload_ps(g.depth, pass), _CMP_LE_OQ)));
+      if (_mm256_testz_si256(pass, pass)) continue;
+      _mm256_maskstore_ps(g.depth, pass, zs);
     }
+    wroteRows |= 1u << g.row;
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(g.color), pass, eight.colors(fx, fy, g.x, g.y, shades));
+  }
+  return wroteRows;
+}
+
+// The same with AVX-512's masked loads and stores on the same eight lanes: on processors that
+// have them they cost what plain ones do, where AVX2's masked stores are several times dearer.
+// (Eight lanes rather than sixteen: the boxes are mostly a few pixels wide.)
+__attribute__((target("avx2,avx512f,avx512vl"))) uint32_t drawCoveredAvx512(const uint32_t* rows, int left, int top,
+                                                                             int height, const RenderTarget& target,
+                                                                             bool depth, const ColorPlanes& p,
+                                                                             const ShadeTable* shades) {
+  const EightPixels eight(p);
+  uint32_t wroteRows = 0;
+  for (CoveredGroups g(rows, left, top, height, target, depth); g.next();) {
+    __mmask8 pass = static_cast<__mmask8>(g.bits);
+    const __m256 fx = eight.offsets(g.x), fy = _mm256_set1_ps(EightPixels::rowOffset(p, g.y));
+    if (g.depth) {
+      const __m256 zs = eight.depths(fx, fy);
+      pass = _mm256_mask_cmp_ps_mask(pass, zs, _mm256_maskz_loadu_ps(pass, g.depth), _CMP_LE_OQ);
+      if (!pass) continue;
+      _mm256_mask_storeu_ps(g.depth, pass, zs);
+    }
+    wroteRows |= 1u << g.row;
+    _mm256_mask_storeu_epi32(g.color, pass, eight.colors(fx, fy, g.x, g.y, shades));
   }
   return wroteRows;
 }
@@ -159,6 +235,8 @@ bool coverBox(const BoxEdges& edges, int width, int height, uint32_t* rows) {
 uint32_t drawCovered(const uint32_t* rows, int left, int top, int height, const RenderTarget& target, bool depth,
                      const ColorPlanes& planes, const ShadeTable* shades) {
 #if defined(ZTARN_COVERED_AVX2)
+  if (simdLevel() == SimdLevel::Avx512)
+    return drawCoveredAvx512(rows, left, top, height, target, depth, planes, shades);
   if (simdLevel() >= SimdLevel::Avx2) return drawCoveredAvx2(rows, left, top, height, target, depth, planes, shades);
 #endif
   return drawCoveredOneByOne(rows, left, top, height, target, depth, planes, shades);

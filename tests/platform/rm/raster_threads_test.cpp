@@ -224,8 +224,10 @@ TEST(RasterThreads, AnyNumberOfThreadsDrawsWhatOneDraws) {
 }
 
 TEST(RasterThreads, EveryInstructionSetFillsSmallTrianglesAlike) {
-  // Triangles of a few pixels are filled pixel by pixel, eight at a time with AVX2 and one at a
-  // time without: the same pixels, depths and regions, by one thread or several.
+  // Triangles of a few pixels are filled pixel by pixel, eight at a time with AVX2 (through
+  // AVX-512's masks where the processor has them) and one at a time without: the same pixels,
+  // depths and regions, by one thread or several. A level the processor lacks draws as the
+  // widest it has.
   const RandomBatch batch(8, true), recoloured = batch.recoloured();
   BandRegion limit;
   limit.add(PixelRect{30, 20, 120, 90});
@@ -248,13 +250,16 @@ TEST(RasterThreads, EveryInstructionSetFillsSmallTrianglesAlike) {
       PoolThreads threads(count);
       capSimdLevel(SimdLevel::Sse2);
       const Picture one = draw(options, batch.batch(), recoloured.batch(), c.limit);
-      capSimdLevel(SimdLevel::Avx512);
-      const Picture eight = draw(options, batch.batch(), recoloured.batch(), c.limit);
       EXPECT_GT(one.drawn, 1000u) << c.name;
-      EXPECT_EQ(eight.color, one.color) << c.name << ", threads " << count;
-      EXPECT_EQ(eight.depth, one.depth) << c.name << ", threads " << count;
-      EXPECT_EQ(eight.touched, one.touched) << c.name << ", threads " << count;
-      EXPECT_EQ(eight.written, one.written) << c.name << ", threads " << count;
+      for (SimdLevel level : {SimdLevel::Avx2, SimdLevel::Avx512}) {
+        capSimdLevel(level);
+        const Picture eight = draw(options, batch.batch(), recoloured.batch(), c.limit);
+        const int bits = level == SimdLevel::Avx2 ? 256 : 512;
+        EXPECT_EQ(eight.color, one.color) << c.name << ", threads " << count << ", " << bits << " bits";
+        EXPECT_EQ(eight.depth, one.depth) << c.name << ", threads " << count << ", " << bits << " bits";
+        EXPECT_EQ(eight.touched, one.touched) << c.name << ", threads " << count << ", " << bits << " bits";
+        EXPECT_EQ(eight.written, one.written) << c.name << ", threads " << count << ", " << bits << " bits";
+      }
     }
   }
 }
