@@ -193,14 +193,18 @@ TEST(RasterThreads, AnyNumberOfThreadsDrawsWhatOneDraws) {
     bool depthTest;
     uint32_t shades;
     const BandRegion* limit;
+    CullMode cull = RasterOptions{}.cull;
   };
   const Case cases[] = {{"gouraud", ShadeMode::Gouraud, true, 256, nullptr},
                         {"gouraud, no depth test", ShadeMode::Gouraud, false, 256, nullptr},
                         {"flat, dithered shades", ShadeMode::Flat, true, 16, nullptr},
                         {"phong", ShadeMode::Phong, true, 256, nullptr},
-                        {"gouraud within a limit", ShadeMode::Gouraud, true, 256, &limit}};
+                        {"gouraud within a limit", ShadeMode::Gouraud, true, 256, &limit},
+                        {"gouraud, no culling", ShadeMode::Gouraud, true, 256, nullptr, CullMode::None},
+                        {"gouraud, other side culled", ShadeMode::Gouraud, true, 256, nullptr, CullMode::Clockwise}};
   for (const Case& c : cases) {
     RasterOptions options;
+    options.cull = c.cull;
     options.shade = c.shade;
     options.depthTest = c.depthTest;
     options.shades = c.shades;
