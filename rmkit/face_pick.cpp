@@ -19,7 +19,7 @@ int TruncatedPixel(float v)
     constexpr float kLimit = 1 << 30;
     if (std::isnan(v))
         return 0;
-    return static_cast<int>(std::fmax(-kLimit, std::fmin(kLimit, v)));
+    return static_cast<int>(std::clamp(v, -kLimit, kLimit));
 }
 
 // A face's corner in screen space: x, y in device pixels, z the depth.

@@ -296,13 +296,28 @@ HRESULT Viewport::GetPlane(LPD3DVALUE left, LPD3DVALUE right, LPD3DVALUE bottom,
     return D3DRM_OK;
 }
 
+const Viewport::ViewTransform& Viewport::CurrentTransform() const
+{
+    const Matrix cameraWorld = camera_->World();
+    const raster::ViewSetup setup = Setup();
+    if (transform_.valid && transform_.cameraWorld == cameraWorld && transform_.setup == setup)
+        return transform_;
+    transform_.cameraWorld = cameraWorld;
+    transform_.setup = setup;
+    transform_.projection = raster::makeProjection(setup);
+    transform_.worldToClip = Inverse(cameraWorld) * FromRasterMatrix(transform_.projection.cameraToClip);
+    transform_.clipToWorld = Inverse(transform_.worldToClip);
+    transform_.valid = true;
+    return transform_;
+}
+
 HRESULT Viewport::Transform(D3DRMVECTOR4D* destination, LPD3DVECTOR source)
 {
     if (!destination || !source || width_ == 0 || height_ == 0)
         return D3DRMERR_BADVALUE;
-    raster::Projection p = raster::makeProjection(Setup());
-    Matrix worldToClip = Inverse(camera_->World()) * FromRasterMatrix(p.cameraToClip);
-    raster::Vec4 c = raster::transformPoint4({source->x, source->y, source->z}, ToRasterMatrix(worldToClip));
+    const ViewTransform& t = CurrentTransform();
+    const raster::Projection& p = t.projection;
+    raster::Vec4 c = raster::transformPoint4({source->x, source->y, source->z}, ToRasterMatrix(t.worldToClip));
     // x / w and y / w are the device pixel; z / w the depth from 0 (front) to 1 (back).
     destination->x = p.centerX * c.w + c.x * p.halfWidth;
     destination->y = p.centerY * c.w - c.y * p.halfHeight;
@@ -315,15 +330,15 @@ HRESULT Viewport::InverseTransform(LPD3DVECTOR destination, D3DRMVECTOR4D* sourc
 {
     if (!destination || !source || source->w == 0 || width_ == 0 || height_ == 0)
         return D3DRMERR_BADVALUE;
-    raster::Projection p = raster::makeProjection(Setup());
+    const ViewTransform& t = CurrentTransform();
+    const raster::Projection& p = t.projection;
     const float w = source->w;
     Matrix clip;  // the clip point as a row, inverted through camera and projection
     clip.m[0][0] = (source->x - p.centerX * w) / p.halfWidth;
     clip.m[0][1] = (p.centerY * w - source->y) / p.halfHeight;
     clip.m[0][2] = source->z;
     clip.m[0][3] = w;
-    Matrix clipToWorld = Inverse(Inverse(camera_->World()) * FromRasterMatrix(p.cameraToClip));
-    Matrix world = clip * clipToWorld;
+    Matrix world = clip * t.clipToWorld;
     float hw = world.m[0][3];
     if (hw == 0 || !std::isfinite(hw))
         return D3DRMERR_BADVALUE;

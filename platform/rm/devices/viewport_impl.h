@@ -71,6 +71,15 @@ private:
     // Render's work; may throw when memory runs out.
     HRESULT RenderScene(IDirect3DRMFrame* frame);
     raster::ViewSetup Setup() const;
+    // What Transform and InverseTransform work with, for the camera and view as they stand now.
+    struct ViewTransform {
+        Matrix cameraWorld;  // what it was worked out for, with setup
+        raster::ViewSetup setup;
+        raster::Projection projection;
+        Matrix worldToClip, clipToWorld;
+        bool valid = false;
+    };
+    const ViewTransform& CurrentTransform() const;
     bool OverlapsAnother() const;
     // Has the device prepare the rectangle's memory before it is first cleared or drawn.
     void PrepareRect();
@@ -96,6 +105,10 @@ private:
     // The last frame, when it was a clear and one render: the next one redraws what changed.
     SceneMemory memory_;
     raster::PixelRect prepared_;  // the rectangle the device last prepared for this viewport
+    // Kept from one call to the next while the camera and view stay as they are: a pick
+    // transforms every vertex of the scene, and working the matrices out (an inverse among
+    // them) cost more than the transform.
+    mutable ViewTransform transform_;
 
     ImmediateViewport immediate_{*this, *this, device_->ImmediateSide()};
 };

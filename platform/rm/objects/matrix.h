@@ -27,6 +27,7 @@ bool IsFinite(D3DVECTOR a);
 
 struct Matrix {
     D3DVALUE m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    bool operator==(const Matrix&) const = default;
 
     static Matrix Identity() { return {}; }
     static Matrix From(const D3DRMMATRIX4D src);

@@ -1,5 +1,7 @@
 // Viewports: settings and their checks, projection mapping, world-to-screen transforms.
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "tests/platform/rm/device_fixture.h"
 
@@ -97,6 +99,51 @@ TEST_F(ViewportTest, TransformMapsTheViewingPlaneOntoTheShorterSideAndBack)
     EXPECT_NEAR(s.z / s.w, 0, 1e-5);
     v->Transform(&s, &back);
     EXPECT_NEAR(s.z / s.w, 1, 1e-5);
+}
+
+// A viewport keeps the matrices of its last transform while camera and view stay as they are:
+// after each change it must give what a viewport made afresh with the same view gives.
+TEST_F(ViewportTest, TransformFollowsEveryChangeOfTheCameraAndTheView)
+{
+    auto v = AddViewport(0, 0, 64, 32);
+    RefPtr<IDirect3DRMFrame> rig;
+    ASSERT_EQ(rm->CreateFrame(scene.get(), rig.put()), D3DRM_OK);
+    ASSERT_EQ(rig->AddChild(camera.get()), D3DRM_OK);
+    const D3DVECTOR point{0.3f, -0.2f, 5};
+    const std::pair<const char*, std::function<HRESULT()>> changes[] = {
+        {"camera moved", [&] { return camera->SetPosition(rig.get(), 0.5f, 0, -1); }},
+        {"camera's parent turned", [&] { return rig->SetOrientation(scene.get(), 0.1f, 0, 1, 0, 1, 0); }},
+        {"field", [&] { return v->SetField(0.8f); }},
+        {"front", [&] { return v->SetFront(2); }},
+        {"rectangle", [&] { return v->Configure(0, 0, 32, 48); }},
+        {"projection", [&] { return v->SetProjection(D3DRMPROJECT_ORTHOGRAPHIC); }},
+    };
+    D3DRMVECTOR4D before;
+    ASSERT_EQ(v->Transform(&before, const_cast<D3DVECTOR*>(&point)), D3DRM_OK);
+    for (const auto& [name, change] : changes) {
+        ASSERT_EQ(change(), D3DRM_OK) << name;
+        auto fresh = AddViewport(0, 0, v->GetWidth(), v->GetHeight());
+        D3DVALUE left, right, bottom, top;
+        ASSERT_EQ(v->GetPlane(&left, &right, &bottom, &top), D3DRM_OK);
+        ASSERT_EQ(fresh->SetPlane(left, right, bottom, top), D3DRM_OK);
+        ASSERT_EQ(fresh->SetFront(v->GetFront()), D3DRM_OK);
+        ASSERT_EQ(fresh->SetProjection(v->GetProjection()), D3DRM_OK);
+        D3DRMVECTOR4D kept, made;
+        ASSERT_EQ(v->Transform(&kept, const_cast<D3DVECTOR*>(&point)), D3DRM_OK);
+        ASSERT_EQ(fresh->Transform(&made, const_cast<D3DVECTOR*>(&point)), D3DRM_OK);
+        EXPECT_TRUE(kept.x != before.x || kept.y != before.y || kept.z != before.z || kept.w != before.w) << name;
+        EXPECT_EQ(kept.x, made.x) << name;
+        EXPECT_EQ(kept.y, made.y) << name;
+        EXPECT_EQ(kept.z, made.z) << name;
+        EXPECT_EQ(kept.w, made.w) << name;
+        D3DVECTOR back{}, freshBack{};
+        ASSERT_EQ(v->InverseTransform(&back, &kept), D3DRM_OK) << name;
+        ASSERT_EQ(fresh->InverseTransform(&freshBack, &made), D3DRM_OK) << name;
+        EXPECT_EQ(back.x, freshBack.x) << name;
+        EXPECT_EQ(back.y, freshBack.y) << name;
+        EXPECT_EQ(back.z, freshBack.z) << name;
+        before = kept;
+    }
 }
 
 // The game's right camera: orthographic, at (9, 9, 9) looking at the origin with up near +Z,
