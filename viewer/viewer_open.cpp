@@ -15,6 +15,9 @@
 #include <QFileInfo>
 #include <QProgressBar>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const QString kFilter = QStringLiteral("X-format scenes (*.x *.X);;All files (*)");
@@ -22,6 +25,17 @@ const QString kFilter = QStringLiteral("X-format scenes (*.x *.X);;All files (*)
 QString DialogOpenFile(QWidget* parent, const QString& directory)
 {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Open scene"), directory, kFilter);
+}
+
+// Why the scene could not be written to target: the system's words for the call that failed
+// (error, its errno) where the file itself was refused.
+QString WriteFailureReason(const QFileInfo& target, HRESULT hr, int error)
+{
+    if (hr != D3DRMERR_FILENOTFOUND) return QString::fromStdString(HResultText(hr)).trimmed();
+    if (target.isDir()) return QStringLiteral("it is a folder");
+    if (error != 0) return QString::fromLocal8Bit(std::strerror(error));
+    if (target.exists() && !target.isFile()) return QStringLiteral("it is not a regular file");
+    return QStringLiteral("it cannot be written");
 }
 
 QString DialogSaveFile(QWidget* parent, const QString& suggested)
@@ -119,18 +133,19 @@ bool TViewerForm::SaveAs(const QString& Path)
 {
     if (!FRoot || Path.isEmpty()) return false;
     const QFileInfo target(Path);
-    if (target.exists()
+    if (!target.isDir() && target.exists()
         && Application->MessageBox(QStringLiteral("%1 already exists.\nReplace it?").arg(target.fileName()),
                QStringLiteral("Z-Tarn Viewer"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
             != IDYES)
         return false;
     const QByteArray fileName = QFile::encodeName(target.absoluteFilePath());
+    errno = 0;
     const HRESULT hr
         = SaveSceneContentsFile(FRoot.get(), fileName.constData(), D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES);
+    const int error = errno;
     if (FAILED(hr)) {
         Application->MessageBox(
-            QStringLiteral("%1 could not be written:\n%2")
-                .arg(target.fileName(), QString::fromStdString(HResultText(hr)).trimmed()),
+            QStringLiteral("%1 could not be written:\n%2").arg(target.fileName(), WriteFailureReason(target, hr, error)),
             QStringLiteral("Z-Tarn Viewer"), MB_OK | MB_ICONERROR);
         return false;
     }

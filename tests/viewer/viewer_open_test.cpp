@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -288,6 +290,29 @@ TEST_F(ViewerTest, SaveAsAsksBeforeItReplacesAFile)
     EXPECT_TRUE(Form->SaveAs(existing));
     ASSERT_TRUE(Form->OpenFile(existing));
     EXPECT_EQ(Form->Stats().Faces, 2);
+}
+
+TEST_F(ViewerTest, SaveAsWhereNoFileCanBeWrittenSaysWhyAndKeepsTheScene)
+{
+    ASSERT_TRUE(Form->OpenFile(Write("plate.x", kPlateScene)));
+    QDir(Dir.path()).mkpath(QStringLiteral("Maps"));
+    struct Case {
+        const char* Path;
+        QString Reason;
+    } cases[] = {
+        { "no/such/folder/copy.x", QString::fromLocal8Bit(std::strerror(ENOENT)) },
+        { "Maps", QStringLiteral("it is a folder") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        const std::size_t before = Boxes.Shown().size();
+        EXPECT_FALSE(Form->SaveAs(QDir(Dir.path()).filePath(QString::fromUtf8(c.Path))));
+        ASSERT_EQ(Boxes.Shown().size(), before + 1);
+        EXPECT_EQ(Boxes.Shown().back().Text,
+            QStringLiteral("%1 could not be written:\n%2").arg(QFileInfo(c.Path).fileName(), c.Reason));
+        EXPECT_EQ(Form->Stats().Faces, 2);
+    }
+    EXPECT_TRUE(QFileInfo(QDir(Dir.path()).filePath("Maps")).isDir());
 }
 
 TEST_F(ViewerTest, AFileDroppedOnTheWindowOpens)
