@@ -1,5 +1,6 @@
 // Looking at and inspecting a scene: the eight standard views, the front view on Home, a click
-// that picks a face, the mouse that orbits and zooms, and the options dialog on the view.
+// that picks a face, the mouse that orbits and zooms, the options dialog on the view, and keys
+// after a click has put the focus on the view.
 #include "viewer_fixture.h"
 
 #include "d3dvcs/d3d_view.h"
@@ -8,12 +9,14 @@
 #include "rmkit/camera_fit.h"
 #include "setup/setup_form.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -194,4 +197,25 @@ TEST_F(ViewerTest, CtrlSOpensTheOptionsDialogOnTheViewersView)
     EXPECT_TRUE(shown);
     delete SetupForm;
     SetupForm = nullptr;
+}
+
+TEST_F(ViewerTest, KeysReachTheViewerWhenAClickHasPutTheFocusOnTheView)
+{
+    ASSERT_TRUE(Form->OpenFile(Write("plate.x", kPlateScene)));
+    const QString next = Write("plate2.x", kPlateScene);
+    QApplication::setActiveWindow(Form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    const Pose opened = CameraPose(*Form);
+    QTest::mouseClick(Form->Port, Qt::LeftButton, {}, QPoint(3, 3));
+    // Keys go where the keyboard's focus is, as the window system sends them.
+    auto key = [](int qtKey) { QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(qtKey)); };
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    key(Qt::Key_2);
+    const Pose two = CameraPose(*Form);
+    EXPECT_NE(std::make_tuple(two.Position.x, two.Position.y, two.Position.z),
+        std::make_tuple(opened.Position.x, opened.Position.y, opened.Position.z));
+    key(Qt::Key_Home);
+    ExpectSamePose(CameraPose(*Form), opened);
+    key(Qt::Key_Right);
+    EXPECT_EQ(Form->FileName(), next);
 }
