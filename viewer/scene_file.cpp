@@ -46,7 +46,7 @@ HRESULT ReadSceneFile(IDirect3DRM* rm, const QString& path, TSceneFile* scene, T
         error->Reason = QString::fromStdString(HResultText(hr)).trimmed();
         return error->Result = hr;
     }
-    TTextureFinder textures(rm, QFileInfo(path).absolutePath());
+    TTextureFinder textures(rm, TTextureFinder::SceneDirectories(path));
     const QByteArray fileName = QFile::encodeName(path);
     hr = LoadSceneFile(loaded.Root.get(), fileName.constData(), &TTextureFinder::Callback, &textures);
     if (FAILED(hr)) {

@@ -1,5 +1,6 @@
 #include "viewer/texture_finder.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
@@ -38,10 +39,23 @@ constexpr int kMaxTextureSide = 8192;
 
 } // namespace
 
-TTextureFinder::TTextureFinder(IDirect3DRM* rm, const QString& sceneDirectory)
+TTextureFinder::TTextureFinder(IDirect3DRM* rm, const QStringList& sceneDirectories)
     : FRM(rm)
-    , FDirectory(sceneDirectory)
 {
+    for (const QString& directory : sceneDirectories)
+        FDirectories.append(QDir(directory));
+}
+
+QStringList TTextureFinder::SceneDirectories(const QString& path)
+{
+    const QFileInfo file(path);
+    QStringList directories { file.absolutePath() };
+    const QString target = file.canonicalFilePath(); // every link on the way followed
+    if (!target.isEmpty()) {
+        const QString targetDirectory = QFileInfo(target).absolutePath();
+        if (QFileInfo(targetDirectory) != QFileInfo(directories.first())) directories.append(targetDirectory);
+    }
+    return directories;
 }
 
 QString TTextureFinder::FindBeside(const QDir& directory, const QString& name)
@@ -70,7 +84,9 @@ HRESULT TTextureFinder::Callback(char* name, void* arg, IDirect3DRMTexture** tex
 
 HRESULT TTextureFinder::MakeTexture(const QString& name, IDirect3DRMTexture** texture)
 {
-    const QString path = FindBeside(FDirectory, name);
+    QString path;
+    for (const QDir& directory : FDirectories)
+        if (!(path = FindBeside(directory, name)).isEmpty()) break;
     if (path.isEmpty()) return D3DRMERR_FILENOTFOUND;
     // The reader goes by the name's suffix first, then by the content (TGA has no signature).
     QImageReader reader(path);

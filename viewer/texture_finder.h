@@ -1,7 +1,7 @@
 #pragma once
 // Textures of a scene file, for the loader's texture callback: each name the file gives is
 // looked for beside the file without regard to case (files made on other systems mix cases
-// and carry their own folders), read with Qt's image readers (PNG, JPEG, BMP, TGA and the
+// and carry their own folders), and beside the file a link to it leads to, read with Qt's image readers (PNG, JPEG, BMP, TGA and the
 // other formats the installed plugins read) and made into a texture. A name that gives no
 // texture is counted; its faces keep their material colour.
 
@@ -13,8 +13,11 @@
 
 class TTextureFinder {
 public:
-    // Textures are made through rm (not owned) and looked for in sceneDirectory.
-    TTextureFinder(IDirect3DRM* rm, const QString& sceneDirectory);
+    // Textures are made through rm (not owned) and looked for in the folders in turn.
+    TTextureFinder(IDirect3DRM* rm, const QStringList& sceneDirectories);
+    // The folders where the textures of the scene file at path are looked for: the file's own,
+    // then, when a symbolic link leads to the file, the folder of the file it leads to.
+    static QStringList SceneDirectories(const QString& path);
 
     // D3DRMLOADTEXTURECALLBACK with the finder as arg: S_OK with a new texture, or
     // D3DRMERR_FILENOTFOUND / D3DRMERR_BADFILE (the name is then counted as missing).
@@ -32,6 +35,6 @@ private:
     HRESULT MakeTexture(const QString& name, IDirect3DRMTexture** texture);
 
     IDirect3DRM* FRM;
-    QDir FDirectory;
+    QList<QDir> FDirectories;
     QStringList FMissing;
 };

@@ -78,6 +78,28 @@ TEST_F(ViewerTest, TexturesAreFoundWhateverTheirCaseAndTheMissingOnesCounted)
     EXPECT_TRUE(Status().endsWith(QStringLiteral(" | 2 textures not found"))) << Status().toStdString();
 }
 
+TEST_F(ViewerTest, ASceneOpenedThroughALinkFindsTheTexturesBesideTheFileItLeadsTo)
+{
+    // The scene and its texture in one folder, a link to the scene in another: textures are
+    // found beside the link and beside the scene.
+    const QDir dir(Dir.path());
+    dir.mkpath(QStringLiteral("art"));
+    dir.mkpath(QStringLiteral("links"));
+    SavePicture(dir.filePath("art/brick.png"), "PNG");
+    SavePicture(dir.filePath("links/wall.png"), "PNG");
+    const QString scene = Write("art/textured.x", TexturedScene({ "brick.png", "wall.png", "missing.png" }));
+    const QString link = dir.filePath("links/textured.x");
+    ASSERT_TRUE(QFile::link(scene, link));
+    ASSERT_TRUE(Form->OpenFile(link));
+    EXPECT_TRUE(FaceTextured(Form->SceneRoot(), 0));
+    EXPECT_TRUE(FaceTextured(Form->SceneRoot(), 1));
+    EXPECT_FALSE(FaceTextured(Form->SceneRoot(), 2));
+    EXPECT_EQ(Form->MissingTextures(), 1);
+    EXPECT_EQ(TTextureFinder::SceneDirectories(link),
+        QStringList({ QFileInfo(link).absolutePath(), QFileInfo(scene).canonicalPath() }));
+    EXPECT_EQ(TTextureFinder::SceneDirectories(scene), QStringList({ QFileInfo(scene).absolutePath() }));
+}
+
 TEST_F(ViewerTest, SharedScenesFindTheirTexturesAndCountTheMissingOne)
 {
     const QString shared = SharedScenes();
