@@ -14,8 +14,6 @@ namespace {
 // Why a file that the loader could not read is unreadable, in the system's words.
 QString UnreadableReason(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isDir()) return QStringLiteral("it is a folder");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return file.errorString();
     return QStringLiteral("it cannot be read");
@@ -23,6 +21,7 @@ QString UnreadableReason(const QString& path)
 
 QString FailureReason(const QString& path, HRESULT hr)
 {
+    if (QFileInfo(path).isDir()) return QStringLiteral("it is a folder");
     const rm::LoadDiagnostic diagnostic = rm::LastLoadDiagnostic();
     if (!diagnostic.reason.empty())
         return QStringLiteral("line %1: %2")

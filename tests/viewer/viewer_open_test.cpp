@@ -145,8 +145,10 @@ TEST_F(ViewerTest, AFileThatCannotBeReadKeepsTheSceneBeforeAndSaysWhy)
         { "unclosed.x", "xof 0302txt 0064\nFrame Open {\n  Frame Inner {\n  }\n",
             "line 5: '}' missing at the end of the text" },
         { "gone.x", nullptr, "No such file or directory" },
+        { "folder.x", nullptr, "it is a folder" },
     };
     const QString good = Write("plate.x", kPlateScene);
+    QDir(Dir.path()).mkpath(QStringLiteral("folder.x"));
     ASSERT_TRUE(Form->OpenFile(good));
     IDirect3DRMFrame* root = Form->SceneRoot();
     for (const BadFileCase& c : cases) {
