@@ -130,7 +130,6 @@ private:
         const int corners = face->GetVertexCount();
         if (corners <= 2)
             return std::nullopt;
-        ScreenCorner first[3];
         FPoints.clear();
         for (int k = 0; k < corners; ++k) {
             D3DVECTOR position;
@@ -143,18 +142,15 @@ private:
                 TraceFailure(failed);
                 return std::nullopt;
             }
-            FPoints.push_back({TruncatedPixel(corner.x), TruncatedPixel(corner.y)});
-            if (k < 3)
-                first[k] = corner;
+            AddCorner(corner);
         }
-        return DepthInPolygon(first);
+        return DepthInPolygon();
     }
 
     // The same for a face of the builder read in NearerFace: corners (vertex, normal) index
     // pairs into its vertices.
     std::optional<float> DepthOfBuilderFace(const DWORD* pairs, DWORD corners)
     {
-        ScreenCorner first[3];
         FPoints.clear();
         for (DWORD k = 0; k < corners; ++k) {
             const DWORD vertex = pairs[2 * k];
@@ -166,16 +162,22 @@ private:
                 TraceFailure(failed);
                 return std::nullopt;
             }
-            const ScreenCorner& corner = FCorners[vertex];
-            FPoints.push_back({TruncatedPixel(corner.x), TruncatedPixel(corner.y)});
-            if (k < 3)
-                first[k] = corner;
+            AddCorner(FCorners[vertex]);
         }
-        return DepthInPolygon(first);
+        return DepthInPolygon();
     }
 
-    // The depth at the pixel of the plane through first when the pixel lies in FPoints.
-    std::optional<float> DepthInPolygon(const ScreenCorner (&first)[3]) const
+    // Adds a corner of the face at hand: its pixel to FPoints, and itself to FFirst while it is
+    // one of the first three.
+    void AddCorner(const ScreenCorner& corner)
+    {
+        if (FPoints.size() < 3)
+            FFirst[FPoints.size()] = corner;
+        FPoints.push_back({TruncatedPixel(corner.x), TruncatedPixel(corner.y)});
+    }
+
+    // The depth at the pixel of the plane through FFirst when the pixel lies in FPoints.
+    std::optional<float> DepthInPolygon() const
     {
         // The pixel's centre can only be inside when the pixel lies within the points' box:
         // most faces of a large mesh are passed over here.
@@ -190,7 +192,7 @@ private:
             return std::nullopt;
         if (!PolygonRegionContains(FPoints, FX, FY))
             return std::nullopt;
-        const float depth = PlaneDepth(first, static_cast<float>(FX), static_cast<float>(FY));
+        const float depth = PlaneDepth(FFirst, static_cast<float>(FX), static_cast<float>(FY));
         // A face whose first three corners fall in a line on screen has no depth to compare.
         if (!std::isfinite(depth))
             return std::nullopt;
@@ -201,6 +203,7 @@ private:
     int FX, FY;  // the pixel, in device pixels
     float FBestDepth = FLT_MAX;
     std::vector<TPolygonPoint> FPoints;  // screen points of the face at hand
+    ScreenCorner FFirst[3];               // and its first three corners
     // A builder read whole: its vertices, face list, and where each vertex lands on screen.
     std::vector<D3DVECTOR> FPositions;
     std::vector<DWORD> FFaceData;

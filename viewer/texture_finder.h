@@ -1,9 +1,10 @@
 #pragma once
 // Textures of a scene file, for the loader's texture callback: each name the file gives is
 // looked for beside the file without regard to case (files made on other systems mix cases
-// and carry their own folders), and beside the file a link to it leads to, read with Qt's image readers (PNG, JPEG, BMP, TGA and the
-// other formats the installed plugins read) and made into a texture. A name that gives no
-// texture is counted; its faces keep their material colour.
+// and carry their own folders), and beside the file a link to it leads to; it is read with
+// Qt's image readers (PNG, JPEG, BMP, TGA and the other formats the installed plugins read) and
+// made into a texture. A name that gives no texture is counted; its faces keep their material
+// colour.
 
 #include "platform/rm/interface/rm.h"
 

@@ -28,13 +28,13 @@ QString DialogOpenFile(QWidget* parent, const QString& directory)
 }
 
 // Why the scene could not be written to target: the system's words for the call that failed
-// (error, its errno) where the file itself was refused.
+// (error: the errno the file writing left) where the file itself was refused.
 QString WriteFailureReason(const QFileInfo& target, HRESULT hr, int error)
 {
     if (hr != D3DRMERR_FILENOTFOUND) return QString::fromStdString(HResultText(hr)).trimmed();
     if (target.isDir()) return QStringLiteral("it is a folder");
-    if (error != 0) return QString::fromLocal8Bit(std::strerror(error));
     if (target.exists() && !target.isFile()) return QStringLiteral("it is not a regular file");
+    if (error != 0) return QString::fromLocal8Bit(std::strerror(error));
     return QStringLiteral("it cannot be written");
 }
 

@@ -27,10 +27,22 @@ bool FollowLinks(const std::string& fileName, fs::path& target)
         std::error_code error;
         if (!fs::is_symlink(fs::symlink_status(target, error))) return true;
         const fs::path link = fs::read_symlink(target, error);
-        if (error) return false;
+        if (error) {
+            errno = error.value();
+            return false;
+        }
         target = link.is_absolute() ? link : target.parent_path() / link;
     }
+    errno = ELOOP;
     return false;
+}
+
+// Removes a temporary file after a failure, leaving errno as the failure set it.
+void RemoveAfterFailure(const std::string& name)
+{
+    const int error = errno;
+    unlink(name.c_str());
+    errno = error;
 }
 
 fs::path FolderOf(const fs::path& target)
@@ -48,7 +60,10 @@ struct TOldFile {
 bool CheckTarget(const fs::path& target, TOldFile& old)
 {
     if (stat(target.c_str(), &old.Status) != 0) return errno == ENOENT;
-    if (!S_ISREG(old.Status.st_mode)) return false;
+    if (!S_ISREG(old.Status.st_mode)) {
+        errno = S_ISDIR(old.Status.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
     const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     close(fd);
@@ -89,7 +104,7 @@ bool Fill(int fd, const TOldFile& old, std::string_view text)
 bool MoveInPlace(const std::string& tempName, const fs::path& target)
 {
     if (std::rename(tempName.c_str(), target.c_str()) != 0) {
-        unlink(tempName.c_str());
+        RemoveAfterFailure(tempName);
         return false;
     }
     const int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -148,7 +163,7 @@ bool ReplaceThroughNamedFile(const fs::path& target, const TOldFile& old, std::s
     if (fd < 0) return false;
     const bool filled = Fill(fd, old, text);
     if (close(fd) != 0 || !filled) {
-        unlink(tempName.c_str());
+        RemoveAfterFailure(tempName);
         return false;
     }
     return MoveInPlace(tempName, target);
@@ -160,7 +175,11 @@ bool ReplaceFileAtomically(const std::string& fileName, std::string_view text)
 {
     fs::path target;
     TOldFile old;
-    if (fileName.empty() || !FollowLinks(fileName, target) || !CheckTarget(target, old)) return false;
+    if (fileName.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (!FollowLinks(fileName, target) || !CheckTarget(target, old)) return false;
     const TOutcome unnamed = ReplaceThroughUnnamedFile(target, old, text);
     if (unnamed != TOutcome::Unsupported) return unnamed == TOutcome::Done;
     return ReplaceThroughNamedFile(target, old, text);

@@ -16,7 +16,8 @@
 //   give them away); a new file gets the mode open(..., 0666) gives under the process's umask.
 // - The temporary file has no name while it is written where the file system allows it, and is
 //   removed whatever fails: none is left behind.
-// Returns false, leaving the old file untouched, when any of that fails.
+// Returns false, leaving the old file untouched, when any of that fails; errno then says why
+// (EISDIR for a folder, EINVAL for another kind of file that is not a regular one).
 bool ReplaceFileAtomically(const std::string& fileName, std::string_view text);
 
 // Makes a write beyond the process's file-size limit (ulimit -f) fail with EFBIG, which

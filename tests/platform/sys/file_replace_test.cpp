@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -188,13 +189,19 @@ TEST_F(FileReplaceTest, NothingIsLeftBehindWhateverFails)
     const struct Case {
         fs::path Name;
         const char* What;
+        int Error;  // what errno says then
     } cases[] = {
-        {dir / "folder.ini", "a folder in the file's place"},
-        {dir / "pipe.ini", "a named pipe in the file's place"},
-        {dir / "missing" / "x.ini", "a missing folder"},
-        {file / "below", "a file taken for a folder"},
+        {dir / "folder.ini", "a folder in the file's place", EISDIR},
+        {dir / "pipe.ini", "a named pipe in the file's place", EINVAL},
+        {dir / "missing" / "x.ini", "a missing folder", ENOENT},
+        {file / "below", "a file taken for a folder", ENOTDIR},
+        {"", "no name", ENOENT},
     };
-    for (const Case& c : cases) EXPECT_FALSE(ReplaceFileAtomically(c.Name.string(), "new")) << c.What;
+    for (const Case& c : cases) {
+        errno = 0;
+        EXPECT_FALSE(ReplaceFileAtomically(c.Name.string(), "new")) << c.What;
+        EXPECT_EQ(errno, c.Error) << c.What;
+    }
     EXPECT_EQ(EntriesIn(dir), 3u);
 
     // Beyond the file-size limit: the process ignores SIGXFSZ, goes on, and reports the failure.
