@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -16,13 +17,49 @@
 
 namespace rm::raster {
 
+namespace {
+
+// How long a thread that ran out of work stays awake looking for more before it sleeps: the loops
+// of one frame follow each other within microseconds, and waking a sleeping thread costs tens of
+// them (more in a virtual machine).
+constexpr std::chrono::microseconds kAwake{200};
+
+// Waits until done() holds: awake for a while, then asleep on wake. A thread that makes done()
+// true and then sees sleepers above zero must lock mutex and notify wake.
+template <class Done>
+void waitUntil(std::mutex& mutex, std::condition_variable& wake, std::atomic<int>& sleepers, Done done) {
+  const auto until = std::chrono::steady_clock::now() + kAwake;
+  for (int i = 1;; ++i) {
+    if (done()) return;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+    if (i % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
+  }
+  std::unique_lock lock(mutex);
+  sleepers.fetch_add(1);  // before done() is read again: a waker either sees it or is seen
+  wake.wait(lock, done);
+  sleepers.fetch_sub(1);
+}
+
+// Wakes what waitUntil put to sleep, after the waker made its condition true.
+void wakeSleepers(std::mutex& mutex, std::condition_variable& wake, std::atomic<int>& sleepers) {
+  if (sleepers.load() == 0) return;
+  std::lock_guard lock(mutex);  // a sleeper is then either waiting or has not read done() yet
+  wake.notify_all();
+}
+
+}  // namespace
+
 struct WorkerPool::State {
   std::mutex running;  // held by the loop in progress
-  std::mutex mutex;    // guards what follows
+  std::mutex mutex;    // guards error, and the sleeping on wake and finished
   std::condition_variable wake, finished;
-  uint64_t generation = 0;
-  int slots = 0;    // threads of the loop in progress, the caller's included
-  int pending = 0;  // its worker threads that have not finished it
+  std::atomic<int> workersAsleep{0}, callerAsleep{0};
+  // A loop is handed out by setting what follows and then counting up generation.
+  std::atomic<uint64_t> generation{0};
+  std::atomic<int> slots{0};    // threads of the loop in progress, the caller's included
+  std::atomic<int> pending{0};  // its worker threads that have not finished it
   Call call = nullptr;
   void* task = nullptr;
   int items = 0;
@@ -46,15 +83,12 @@ struct WorkerPool::State {
 
   void serve(int slot) {
     uint64_t seen = 0;
-    std::unique_lock lock(mutex);
     for (;;) {
-      wake.wait(lock, [&] { return generation != seen; });
-      seen = generation;
-      if (slot >= slots) continue;  // the loop wants fewer threads
-      lock.unlock();
+      waitUntil(mutex, wake, workersAsleep, [&] { return generation.load() != seen; });
+      seen = generation.load();
+      if (slot >= slots.load()) continue;  // the loop wants fewer threads
       work(slot);
-      lock.lock();
-      if (--pending == 0) finished.notify_one();
+      if (pending.fetch_sub(1) == 1) wakeSleepers(mutex, finished, callerAsleep);
     }
   }
 
@@ -109,22 +143,19 @@ void WorkerPool::runErased(int items, Call call, void* task) {
     for (int item = 0; item < items; ++item) call(task, item, 0);
     return;
   }
-  {
-    std::lock_guard lock(s.mutex);
-    s.call = call;
-    s.task = task;
-    s.items = items;
-    s.next.store(0, std::memory_order_relaxed);
-    s.slots = slots;
-    s.pending = slots - 1;
-    ++s.generation;
-  }
-  s.wake.notify_all();
+  s.call = call;
+  s.task = task;
+  s.items = items;
+  s.next.store(0, std::memory_order_relaxed);
+  s.slots.store(slots);
+  s.pending.store(slots - 1);
+  s.generation.fetch_add(1);
+  wakeSleepers(s.mutex, s.wake, s.workersAsleep);
   s.work(0);
+  waitUntil(s.mutex, s.finished, s.callerAsleep, [&] { return s.pending.load() == 0; });
   std::exception_ptr error;
   {
-    std::unique_lock lock(s.mutex);
-    s.finished.wait(lock, [&] { return s.pending == 0; });
+    std::lock_guard lock(s.mutex);
     std::swap(error, s.error);
   }
   if (error) std::rethrow_exception(error);

@@ -48,6 +48,22 @@ TEST(WorkerPool, EveryItemRunsOnceOnASlotOfItsOwnThread) {
   }
 }
 
+// Threads wait awake for a while and then sleep, between loops and for the others to finish: a
+// wakeup lost on either side hangs the loop.
+TEST(WorkerPool, LoopsRightAfterEachOtherOrAfterTheThreadsSleptAllFinish) {
+  PoolThreads threads(3);
+  for (int round = 0; round < 400; ++round) {
+    std::atomic<int> ran{0};
+    const bool slowItem = round % 7 == 0;  // the others finish long before it
+    WorkerPool::shared().run(5, [&](int item, int) {
+      if (slowItem && item == 4) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ++ran;
+    });
+    ASSERT_EQ(ran.load(), 5) << "round " << round;
+    if (round % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the threads fall asleep
+  }
+}
+
 TEST(WorkerPool, ATasksExceptionReachesTheCallerAndThePoolGoesOn) {
   PoolThreads threads(2);
   std::atomic<int> ran{0};
