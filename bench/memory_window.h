@@ -1,5 +1,6 @@
 #pragma once
 // A window kept in memory for the benchmarks: copies what a device presents.
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -9,7 +10,7 @@
 struct MemoryWindow final : rm::IWindowSurface {
     int width, height;
     std::vector<std::uint32_t> pixels;
-    std::uint64_t presented = 0;  // pixels copied so far
+    std::atomic<std::uint64_t> presented{0};  // pixels copied so far
     MemoryWindow(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
     void Present(const std::uint32_t* src, int stride, int, int, const rm::SurfaceRect& r) override
     {
@@ -18,6 +19,8 @@ struct MemoryWindow final : rm::IWindowSurface {
             std::memcpy(&pixels[static_cast<size_t>(y) * width + r.left], src + static_cast<size_t>(y) * stride + r.left,
                         static_cast<size_t>(r.right - r.left) * sizeof(std::uint32_t));
     }
+    // Each piece is copied into rows of its own.
+    bool PresentsFromAnyThread() const override { return true; }
     int ClientWidth() const override { return width; }
     int ClientHeight() const override { return height; }
 };

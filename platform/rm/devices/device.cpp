@@ -1,16 +1,22 @@
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <utility>
 
 #include "platform/rm/devices/device_impl.h"
 #include "platform/rm/devices/viewport_impl.h"
 #include "platform/rm/display/ddraw_clipper.h"
+#include "platform/rm/raster/worker_pool.h"
 
 namespace rm {
 
 namespace {
 
 constexpr int kMaxDeviceSide = 8192;  // pixels
+// A present of this many pixels or more is split over the rasterizer's threads, in strips of
+// this many rows, when the window takes pieces from several threads.
+constexpr std::int64_t kPixelsPresentedTogether = 256 * 256;
+constexpr int kRowsPresentedTogether = 32;
 
 std::vector<Device*>& DeviceList()
 {
@@ -247,13 +253,44 @@ void Device::PresentNow(const std::vector<raster::BandRegion>& areas)
         return;
     const raster::PixelRect shown{0, 0, std::min(width_, window->ClientWidth()), std::min(height_, window->ClientHeight())};
     // Areas merged earlier may overlap; the window only copies, so an overlap costs a little time.
+    presenting_.clear();
+    std::int64_t pixels = 0;
     for (const raster::BandRegion& area : areas) {
         area.forEachRect([&](const raster::PixelRect& rect) {
-            raster::PixelRect r = raster::intersect(rect, shown);
-            if (!r.empty())
-                window->Present(color_, width_, width_, height_, {r.left, r.top, r.right, r.bottom});
+            const raster::PixelRect r = raster::intersect(rect, shown);
+            if (r.empty())
+                return;
+            presenting_.push_back(r);
+            pixels += static_cast<std::int64_t>(r.width()) * r.height();
         });
     }
+    auto present = [&](const raster::PixelRect& r) {
+        window->Present(color_, width_, width_, height_, {r.left, r.top, r.right, r.bottom});
+    };
+    raster::WorkerPool& pool = raster::WorkerPool::shared();
+    if (pixels >= kPixelsPresentedTogether && pool.threads() > 1 && window->PresentsFromAnyThread()) {
+        // Each rectangle in strips of rows, the strips spread over the threads; overlapping
+        // rectangles (from merged areas) are presented one after the other.
+        bool apart = true;  // one area's rectangles never overlap
+        for (std::size_t i = 0; areas.size() > 1 && i < presenting_.size() && apart; ++i)
+            for (std::size_t j = i + 1; j < presenting_.size() && apart; ++j)
+                apart = raster::intersect(presenting_[i], presenting_[j]).empty();
+        if (apart) {
+            const std::size_t rects = presenting_.size();
+            for (std::size_t i = 0; i < rects; ++i) {
+                const raster::PixelRect r = presenting_[i];  // the list grows
+                presenting_[i].bottom = std::min(r.bottom, r.top + kRowsPresentedTogether);
+                for (int top = r.top + kRowsPresentedTogether; top < r.bottom; top += kRowsPresentedTogether)
+                    presenting_.push_back({r.left, top, r.right, std::min(r.bottom, top + kRowsPresentedTogether)});
+            }
+            pool.run(static_cast<int>(presenting_.size()),
+                     [&](int strip, int) { present(presenting_[static_cast<std::size_t>(strip)]); });
+            window->FramePresented();
+            return;
+        }
+    }
+    for (const raster::PixelRect& r : presenting_)
+        present(r);
     window->FramePresented();
 }
 

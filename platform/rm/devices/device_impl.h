@@ -143,6 +143,7 @@ private:
     raster::Renderer renderer_;
     SceneDrawer drawer_;
     std::vector<raster::BandRegion> dirty_;  // apart from each other, waiting for Update
+    std::vector<raster::PixelRect> presenting_;  // PresentNow's pieces; reused
     std::vector<Viewport*> viewports_;
     WinDeviceSide winSide_{*this};
     ImmediateDevice immediate_{*this, *this};

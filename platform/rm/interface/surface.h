@@ -24,6 +24,11 @@ struct IWindowSurface {
     // brought is one frame, to be shown at once (one piece, never half old and half new). The
     // window may wait here for the display's next refresh so that frames are seen one by one.
     virtual void FramePresented() {}
+    // Whether Present may be called from several threads at once, each with a rectangle that
+    // meets no other; FramePresented still comes once, after all of them, on the caller's thread.
+    // A window that only copies pixels into memory of its own can say yes: a large frame is then
+    // presented by the rasterizer's threads together.
+    virtual bool PresentsFromAnyThread() const { return false; }
     // Client area size in pixels.
     virtual int ClientWidth() const = 0;
     virtual int ClientHeight() const = 0;

@@ -1,8 +1,10 @@
 // Devices: settings, drawing through Tick, presenting to the window, the process device list.
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "platform/rm/raster/cpu_features.h"
+#include "platform/rm/raster/worker_pool.h"
 #include "tests/platform/rm/device_fixture.h"
 
 namespace rm::testing {
@@ -99,6 +101,83 @@ TEST_F(DeviceTest, TickDrawsAndPresentsToTheWindowAndCountsTriangles)
     Tick();
     EXPECT_EQ(device->GetTrianglesDrawn(), 6u);
     EXPECT_EQ(surface.At(6, 32), kBlue);
+}
+
+// A window that takes pieces of a frame from several threads at once.
+struct ConcurrentSurface final : IWindowSurface {
+    int width, height;
+    std::vector<std::uint32_t> pixels;
+    std::vector<int> times;  // how often each pixel was presented
+    std::mutex mutex;
+    int pieces = 0, frames = 0, piecesAfterFrame = 0;
+
+    ConcurrentSurface(int w, int h)
+        : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0), times(static_cast<size_t>(w) * h, 0)
+    {
+    }
+    void Present(const std::uint32_t* src, int stride, int, int, const SurfaceRect& r) override
+    {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                pixels[static_cast<size_t>(y) * width + x] = src[static_cast<size_t>(y) * stride + x];
+                ++times[static_cast<size_t>(y) * width + x];  // a piece's pixels are its own
+            }
+        std::lock_guard lock(mutex);
+        ++pieces;
+        piecesAfterFrame += frames;
+    }
+    void FramePresented() override { ++frames; }
+    bool PresentsFromAnyThread() const override { return true; }
+    int ClientWidth() const override { return width; }
+    int ClientHeight() const override { return height; }
+};
+
+// A large frame goes to such a window in pieces from the rasterizer's threads: the same picture
+// as a window that takes them one by one, every pixel once, and the frame's end after all of it.
+TEST(DevicePresent, AWindowThatTakesPiecesFromAnyThreadGetsEachPixelOnceAndTheSamePicture)
+{
+    raster::WorkerPool& pool = raster::WorkerPool::shared();
+    const int threadsBefore = pool.threads();
+    pool.setThreads(3);
+    constexpr int kW = 700, kH = 300;
+    MemorySurface oneByOne(kW, kH);
+    ConcurrentSurface together(kW, kH);
+    for (IWindowSurface* window : {static_cast<IWindowSurface*>(&oneByOne), static_cast<IWindowSurface*>(&together)}) {
+        RefPtr<IDirect3DRM> rm;
+        RefPtr<IDirectDraw> dd;
+        RefPtr<IDirectDrawClipper> clipper;
+        RefPtr<IDirect3DRMDevice> device;
+        RefPtr<IDirect3DRMFrame> scene, camera;
+        ASSERT_EQ(Direct3DRMCreate(rm.put()), S_OK);
+        ASSERT_EQ(DirectDrawCreate(nullptr, dd.put(), nullptr), DD_OK);
+        ASSERT_EQ(dd->CreateClipper(0, clipper.put(), nullptr), DD_OK);
+        ASSERT_EQ(clipper->SetHWnd(0, window), DD_OK);
+        ASSERT_EQ(rm->CreateDeviceFromClipper(clipper.get(), nullptr, kW, kH, device.put()), D3DRM_OK);
+        ASSERT_EQ(rm->CreateFrame(nullptr, scene.put()), D3DRM_OK);
+        ASSERT_EQ(rm->CreateFrame(scene.get(), camera.put()), D3DRM_OK);
+        scene->SetSceneBackgroundRGB(0, 0, 1);
+        RefPtr<IDirect3DRMMeshBuilder> triangle;
+        ASSERT_EQ(rm->CreateMeshBuilder(triangle.put()), D3DRM_OK);
+        std::vector<D3DVECTOR> corners{{-1, 1, 4}, {1, 1, 4}, {0, -1, 4}};
+        std::vector<DWORD> face{3, 0, 1, 2, 0};
+        ASSERT_EQ(triangle->AddFaces(3, corners.data(), 0, nullptr, face.data(), nullptr), D3DRM_OK);
+        ASSERT_EQ(scene->AddVisual(triangle.get()), D3DRM_OK);
+        // Two viewports apart: two areas, each presented in strips.
+        RefPtr<IDirect3DRMViewport> left, right;
+        ASSERT_EQ(rm->CreateViewport(device.get(), camera.get(), 0, 0, 300, kH, left.put()), D3DRM_OK);
+        ASSERT_EQ(rm->CreateViewport(device.get(), camera.get(), 380, 20, 320, 250, right.put()), D3DRM_OK);
+        ASSERT_EQ(rm->Tick(0), D3DRM_OK);
+    }
+    pool.setThreads(threadsBefore);
+
+    EXPECT_EQ(together.pixels, oneByOne.pixels);
+    EXPECT_EQ(together.frames, 1);
+    EXPECT_EQ(together.piecesAfterFrame, 0);
+    EXPECT_GT(together.pieces, 2);
+    const auto shown = [&](int x, int y) { return (x < 300) || (x >= 380 && y >= 20 && y < 270); };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            ASSERT_EQ(together.times[static_cast<size_t>(y) * kW + x], shown(x, y) ? 1 : 0) << x << ", " << y;
 }
 
 TEST_F(DeviceTest, AStillViewShowsARecolouredOrReplacedMesh)
