@@ -221,6 +221,54 @@ __attribute__((target("avx2,avx512f,avx512vl"))) uint32_t drawCoveredAvx512(cons
   return wroteRows;
 }
 
+// A group of four pixels, two of each of two rows, through AVX-512's masks at 128 bits: lanes 0
+// and 1 are row 0, lanes 2 and 3 row 1. The arithmetic of drawCoveredOneByOne, lane by lane.
+__attribute__((target("avx2,avx512f,avx512vl"))) uint32_t drawQuadAvx512(uint32_t bits, int left, int top,
+                                                                          const RenderTarget& target, bool depth,
+                                                                          const ColorPlanes& p,
+                                                                          const ShadeTable* shades) {
+  const __m128i across = _mm_setr_epi32(0, 1, 0, 1), down = _mm_setr_epi32(0, 0, 1, 1);
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128 fx = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(left), across)), half),
+                               _mm_set1_ps(p.x0));
+  const __m128 fy = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(top), down)), half),
+                               _mm_set1_ps(p.y0));
+  // Row 1 is only touched when it has pixels: it may lie below the target.
+  const size_t first = static_cast<size_t>(top) * target.stride + static_cast<size_t>(left);
+  const size_t second = bits >> 2 ? first + target.stride : first;
+  __mmask8 pass = static_cast<__mmask8>(bits);
+  if (depth) {
+    const __m128 zs =
+        _mm_add_ps(_mm_add_ps(_mm_set1_ps(p.z), _mm_mul_ps(_mm_set1_ps(p.zdx), fx)), _mm_mul_ps(_mm_set1_ps(p.zdy), fy));
+    const __m128 held = _mm_movelh_ps(_mm_maskz_loadu_ps(pass & 3, target.depth + first),
+                                      _mm_maskz_loadu_ps(pass >> 2, target.depth + second));
+    pass = _mm_mask_cmp_ps_mask(pass, zs, held, _CMP_LE_OQ);
+    if (!pass) return 0;
+    _mm_mask_storeu_ps(target.depth + first, pass & 3, zs);
+    _mm_mask_storeu_ps(target.depth + second, pass >> 2, _mm_movehl_ps(zs, zs));
+  }
+  __m128 threshold = _mm_setzero_ps();
+  if (shades) {
+    auto two = [&](int y) { return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(shades->thresholdsFrom(left, y))); };
+    threshold = _mm_movelh_ps(two(top), two(top + 1));
+  }
+  __m128i pixel = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (int k = 0; k < 3; ++k) {
+    __m128 v = _mm_add_ps(_mm_add_ps(_mm_set1_ps(p.color[k]), _mm_mul_ps(_mm_set1_ps(p.colorDx[k]), fx)),
+                          _mm_mul_ps(_mm_set1_ps(p.colorDy[k]), fy));
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    if (shades) {
+      const __m128 shade = _mm_cvtepi32_ps(
+          _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(shades->scale())), threshold)));
+      v = _mm_mul_ps(_mm_min_ps(shade, _mm_set1_ps(shades->steps())), _mm_set1_ps(shades->back()));
+    }
+    pixel = _mm_or_si128(pixel, _mm_slli_epi32(_mm_cvttps_epi32(_mm_add_ps(v, half)), 16 - 8 * k));
+  }
+  _mm_mask_storeu_epi32(target.color + first, pass & 3, pixel);
+  _mm_mask_storeu_epi32(target.color + second, pass >> 2, _mm_unpackhi_epi64(pixel, pixel));
+  return (pass & 3 ? 1u : 0u) | (pass >> 2 ? 2u : 0u);
+}
+
 #endif
 
 }  // namespace
@@ -240,6 +288,15 @@ uint32_t drawCovered(const uint32_t* rows, int left, int top, int height, const 
   if (simdLevel() >= SimdLevel::Avx2) return drawCoveredAvx2(rows, left, top, height, target, depth, planes, shades);
 #endif
   return drawCoveredOneByOne(rows, left, top, height, target, depth, planes, shades);
+}
+
+uint32_t drawQuad(uint32_t bits, int left, int top, const RenderTarget& target, bool depth, const ColorPlanes& planes,
+                  const ShadeTable* shades) {
+#if defined(ZTARN_COVERED_AVX2)
+  if (simdLevel() == SimdLevel::Avx512) return drawQuadAvx512(bits, left, top, target, depth, planes, shades);
+#endif
+  const uint32_t rows[2] = {bits & 3, bits >> 2};
+  return drawCovered(rows, left, top, 2, target, depth, planes, shades);
 }
 
 }  // namespace rm::raster

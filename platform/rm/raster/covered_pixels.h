@@ -47,4 +47,23 @@ bool coverBox(const BoxEdges& edges, int width, int height, uint32_t* rows);
 uint32_t drawCovered(const uint32_t* rows, int left, int top, int height, const RenderTarget& target, bool depth,
                      const ColorPlanes& planes, const ShadeTable* shades);
 
+// Boxes of at most kQuadSide x kQuadSide pixels, most of a dense mesh's triangles, are done as one
+// group of four pixels, bit 2r + i standing for pixel i of row r, without the loops over rows and
+// groups of eight whose varying lengths the processor cannot foresee. coverQuad gives the bits
+// coverBox gives such a box; drawQuad draws them as drawCovered does (its rows are 0 and 1).
+constexpr int kQuadSide = 2;
+inline uint32_t coverQuad(const BoxEdges& edges, int width, int height) {
+  uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int across = i & 1, down = i >> 1;
+    int32_t outside = 0;  // the sign bit: some edge leaves the pixel out
+    for (int k = 0; k < 3; ++k)
+      outside |= edges.at[k] + (across ? edges.across[k] : 0) + (down ? edges.down[k] : 0);
+    bits |= static_cast<uint32_t>(outside >= 0 && across < width && down < height) << i;
+  }
+  return bits;
+}
+uint32_t drawQuad(uint32_t bits, int left, int top, const RenderTarget& target, bool depth, const ColorPlanes& planes,
+                  const ShadeTable* shades);
+
 }  // namespace rm::raster

@@ -59,7 +59,15 @@ bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVe
     edges.down[i] = eb * kStep;
   }
   uint32_t rows[kMaxCoveredSide];
-  if (!coverBox(edges, box.width(), box.height(), rows)) return true;
+  const bool quad = box.width() <= kQuadSide && box.height() <= kQuadSide;
+  const uint32_t quadBits = quad ? coverQuad(edges, box.width(), box.height()) : 0;
+  if (quad) {
+    if (!quadBits) return true;
+    rows[0] = quadBits & 3;
+    rows[1] = quadBits >> 2;
+  } else if (!coverBox(edges, box.width(), box.height(), rows)) {
+    return true;
+  }
 
   // Depth and colour planes, as setupTriangle works them out.
   float x[3], y[3];
@@ -71,7 +79,8 @@ bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVe
   grad(v[0]->z, v[1]->z, v[2]->z, planes.z, planes.zdx, planes.zdy);
   for (int k = 0; k < 3; ++k)
     grad(v[0]->color255[k], v[1]->color255[k], v[2]->color255[k], planes.color[k], planes.colorDx[k], planes.colorDy[k]);
-  const uint32_t wrote = drawCovered(rows, box.left, box.top, box.height(), ctx_->target, depth_, planes, shades_);
+  const uint32_t wrote = quad ? drawQuad(quadBits, box.left, box.top, ctx_->target, depth_, planes, shades_)
+                              : drawCovered(rows, box.left, box.top, box.height(), ctx_->target, depth_, planes, shades_);
 
   // Where the rows of each of the regions' bands touched and wrote, with the rows of the box
   // within the band, as the fill stages add them.

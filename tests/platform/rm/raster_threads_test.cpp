@@ -245,9 +245,9 @@ TEST(RasterThreads, AnyNumberOfThreadsDrawsWhatOneDraws) {
 
 TEST(RasterThreads, EveryInstructionSetFillsSmallTrianglesAlike) {
   // Triangles of a few pixels are filled pixel by pixel, eight at a time with AVX2 (through
-  // AVX-512's masks where the processor has them) and one at a time without: the same pixels,
-  // depths and regions, by one thread or several. A level the processor lacks draws as the
-  // widest it has.
+  // AVX-512's masks where the processor has them, the smallest boxes as groups of four) and one
+  // at a time without: the same pixels, depths and regions, by one thread or several. A level
+  // the processor lacks draws as the widest it has.
   const RandomBatch batch(8, true), recoloured = batch.recoloured();
   BandRegion limit;
   limit.add(PixelRect{30, 20, 120, 90});
