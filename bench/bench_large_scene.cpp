@@ -3,6 +3,7 @@
 // Mesa's off-screen software renderer (llvmpipe) with the same model, camera and lighting:
 // Gouraud shading, one directional and one ambient light, depth test, back faces culled. Both
 // are timed in wall-clock time; both draw with several threads (the counter "threads").
+// A third benchmark draws with both by turns, so that both are timed under the same conditions.
 // An orbit keeps moving the camera around the 10^5-triangle sphere; a pick finds the face under
 // the middle of the view, as a click in the viewer does.
 //
@@ -12,6 +13,8 @@
 // PPM picture.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -262,6 +265,58 @@ void BM_LargeSceneOsMesa(benchmark::State& state)
         state.SkipWithError("the two renderers' pictures differ");
 }
 
+// Both renderers drawing the same scene by turns, a block of frames each, so that both are timed
+// under the same conditions: on a shared machine the speed can change between two benchmarks
+// run one after the other. Counters give each renderer's wall-clock time per frame over the
+// whole run and how many times faster the project's renderer is.
+void BM_LargeSceneVersusOsMesa(benchmark::State& state)
+{
+    std::string why;
+    if (!bench::OsMesaRenderer::Available(&why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    const GeneratedModel& model = ModelOf(SizeOf(state));
+    bench::OsMesaRenderer gl;
+    RmScene scene(model);
+    if (!gl.Start(model, SceneLook{}, &why) || !scene.ok) {
+        state.SkipWithError(scene.ok ? why.c_str() : "the scene could not be built");
+        return;
+    }
+    const Eye eye = bench::OrbitEye(0);
+    bool odd = false;
+    scene.DrawFrame(odd);
+    gl.DrawFrame(eye);
+    // Blocks of some 30-100 ms, each after a frame that is not timed, so that either renderer's
+    // turn finds its data in the caches as in its own benchmark; short enough that both see the
+    // same machine.
+    const int frames = std::max(2, 1'000'000 / static_cast<int>(model.TriangleCount()));
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, theirs{};
+    for (auto _ : state) {
+        scene.DrawFrame(odd = !odd);
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < frames; ++i)
+            if (!scene.DrawFrame(odd = !odd)) {
+                state.SkipWithError("Tick failed");
+                return;
+            }
+        ours += Clock::now() - start;
+        gl.DrawFrame(eye);
+        const Clock::time_point second = Clock::now();
+        for (int i = 0; i < frames; ++i)
+            gl.DrawFrame(eye);
+        theirs += Clock::now() - second;
+    }
+    const double drawn = static_cast<double>(state.iterations()) * frames;
+    const double oursMs = std::chrono::duration<double, std::milli>(ours).count() / drawn;
+    const double theirsMs = std::chrono::duration<double, std::milli>(theirs).count() / drawn;
+    state.counters["triangles"] = static_cast<double>(model.TriangleCount());
+    state.counters["ms/frame"] = oursMs;
+    state.counters["llvmpipe ms/frame"] = theirsMs;
+    state.counters["times faster"] = oursMs > 0 ? theirsMs / oursMs : 0;
+}
+
 // The 10^5-triangle sphere seen from a camera circling it, two degrees per frame.
 void BM_LargeSceneOrbit(benchmark::State& state)
 {
@@ -313,6 +368,8 @@ BENCHMARK(BM_LargeScene)->ArgName("triangles")->Arg(10'000)->Arg(100'000)->Arg(1
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LargeSceneOsMesa)->ArgName("triangles")->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LargeSceneVersusOsMesa)->ArgName("triangles")->Arg(10'000)->Arg(100'000)->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_LargeSceneOrbit)->ArgName("triangles")->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LargeScenePick)->ArgName("triangles")->Arg(100'000)->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
