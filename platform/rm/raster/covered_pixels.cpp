@@ -221,6 +221,69 @@ __attribute__((target("avx2,avx512f,avx512vl"))) uint32_t drawCoveredAvx512(cons
   return wroteRows;
 }
 
+// A box whose covered pixels all lie in its first eight columns, two rows at a time in sixteen
+// lanes: lanes 0 to 7 are pixels 0 to 7 of row r, lanes 8 to 15 those of row r + 1. The
+// arithmetic of drawCoveredOneByOne, lane by lane.
+// (GCC 12's 512-bit intrinsics start from undefined registers, which it then warns about.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx2,avx512f,avx512vl,avx512bw,avx512dq"))) uint32_t drawRowPairsAvx512(
+    const uint32_t* rows, int left, int top, int height, const RenderTarget& target, bool depth, const ColorPlanes& p,
+    const ShadeTable* shades) {
+  const __m512 half = _mm512_set1_ps(0.5f);
+  const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+  const __m512i secondRow = _mm512_setr_epi32(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+  const __m512 fx =
+      _mm512_sub_ps(_mm512_add_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(left), lane)), half),
+                    _mm512_set1_ps(p.x0));
+  const __m512 z = _mm512_set1_ps(p.z), zdx = _mm512_set1_ps(p.zdx), zdy = _mm512_set1_ps(p.zdy);
+  uint32_t wroteRows = 0;
+  for (int r = 0; r < height; r += 2) {
+    const uint32_t lower = r + 1 < height ? rows[r + 1] : 0;
+    __mmask16 pass = static_cast<__mmask16>((rows[r] & 0xFFu) | (lower & 0xFFu) << 8);
+    if (!pass) continue;
+    const int y = top + r;
+    const __m512 fy = _mm512_sub_ps(
+        _mm512_add_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(y), secondRow)), half),
+        _mm512_set1_ps(p.y0));
+    // The second row is only touched when it has pixels: it may lie below the target.
+    const size_t first = static_cast<size_t>(y) * target.stride + static_cast<size_t>(left);
+    const size_t second = lower ? first + target.stride : first;
+    if (depth) {
+      const __m512 zs = _mm512_add_ps(_mm512_add_ps(z, _mm512_mul_ps(zdx, fx)), _mm512_mul_ps(zdy, fy));
+      const __m512 held = _mm512_insertf32x8(
+          _mm512_castps256_ps512(_mm256_maskz_loadu_ps(static_cast<__mmask8>(pass), target.depth + first)),
+          _mm256_maskz_loadu_ps(static_cast<__mmask8>(pass >> 8), target.depth + second), 1);
+      pass = _mm512_mask_cmp_ps_mask(pass, zs, held, _CMP_LE_OQ);
+      if (!pass) continue;
+      _mm256_mask_storeu_ps(target.depth + first, static_cast<__mmask8>(pass), _mm512_castps512_ps256(zs));
+      _mm256_mask_storeu_ps(target.depth + second, static_cast<__mmask8>(pass >> 8), _mm512_extractf32x8_ps(zs, 1));
+    }
+    wroteRows |= ((pass & 0xFFu) ? 1u : 0u) << r | ((pass >> 8) ? 1u : 0u) << (r + 1);
+    __m512 threshold = _mm512_setzero_ps();
+    if (shades)
+      threshold = _mm512_insertf32x8(_mm512_castps256_ps512(_mm256_loadu_ps(shades->thresholdsFrom(left, y))),
+                                     _mm256_loadu_ps(shades->thresholdsFrom(left, y + 1)), 1);
+    __m512i pixel = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int k = 0; k < 3; ++k) {
+      __m512 v = _mm512_add_ps(_mm512_add_ps(_mm512_set1_ps(p.color[k]), _mm512_mul_ps(_mm512_set1_ps(p.colorDx[k]), fx)),
+                               _mm512_mul_ps(_mm512_set1_ps(p.colorDy[k]), fy));
+      v = _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(255.0f));
+      if (shades) {
+        const __m512 shade = _mm512_cvtepi32_ps(
+            _mm512_cvttps_epi32(_mm512_add_ps(_mm512_mul_ps(v, _mm512_set1_ps(shades->scale())), threshold)));
+        v = _mm512_mul_ps(_mm512_min_ps(shade, _mm512_set1_ps(shades->steps())), _mm512_set1_ps(shades->back()));
+      }
+      pixel = _mm512_or_si512(pixel, _mm512_slli_epi32(_mm512_cvttps_epi32(_mm512_add_ps(v, half)), 16 - 8 * k));
+    }
+    _mm256_mask_storeu_epi32(target.color + first, static_cast<__mmask8>(pass), _mm512_castsi512_si256(pixel));
+    _mm256_mask_storeu_epi32(target.color + second, static_cast<__mmask8>(pass >> 8), _mm512_extracti64x4_epi64(pixel, 1));
+  }
+  return wroteRows;
+}
+#pragma GCC diagnostic pop
+
 // A group of four pixels, two of each of two rows, through AVX-512's masks at 128 bits: lanes 0
 // and 1 are row 0, lanes 2 and 3 row 1. The arithmetic of drawCoveredOneByOne, lane by lane.
 __attribute__((target("avx2,avx512f,avx512vl"))) uint32_t drawQuadAvx512(uint32_t bits, int left, int top,
@@ -283,8 +346,12 @@ bool coverBox(const BoxEdges& edges, int width, int height, uint32_t* rows) {
 uint32_t drawCovered(const uint32_t* rows, int left, int top, int height, const RenderTarget& target, bool depth,
                      const ColorPlanes& planes, const ShadeTable* shades) {
 #if defined(ZTARN_COVERED_AVX2)
-  if (simdLevel() == SimdLevel::Avx512)
+  if (simdLevel() == SimdLevel::Avx512) {
+    uint32_t columns = 0;
+    for (int r = 0; r < height; ++r) columns |= rows[r];
+    if (columns < 256u) return drawRowPairsAvx512(rows, left, top, height, target, depth, planes, shades);
     return drawCoveredAvx512(rows, left, top, height, target, depth, planes, shades);
+  }
   if (simdLevel() >= SimdLevel::Avx2) return drawCoveredAvx2(rows, left, top, height, target, depth, planes, shades);
 #endif
   return drawCoveredOneByOne(rows, left, top, height, target, depth, planes, shades);

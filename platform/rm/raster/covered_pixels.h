@@ -2,8 +2,9 @@
 // The pixel-by-pixel fill of a small triangle of interpolated colour, in two steps: which pixels
 // of its box the edge functions cover, one bit mask per row, and then drawing those pixels with
 // a less-or-equal depth test and writes. Both steps run eight pixels at a time where the
-// processor has AVX2 (simdLevel()), drawing through AVX-512's masks where it has those, and give
-// the same bits as one at a time.
+// processor has AVX2 (simdLevel()); with AVX-512 drawing goes through its masks, two rows at a
+// time in sixteen lanes where the covered pixels lie within eight columns. All give the same bits
+// as one at a time.
 #include <cstdint>
 
 #include "platform/rm/raster/shade_table.h"
