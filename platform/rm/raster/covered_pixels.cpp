@@ -85,6 +85,39 @@ __attribute__((target("avx2"))) bool coverBoxAvx2(const BoxEdges& edges, int wid
   return any != 0;
 }
 
+// coverBoxAvx2 for a box at most eight pixels wide, two rows at a time in sixteen lanes: lanes 0
+// to 7 are pixels 0 to 7 of row r, lanes 8 to 15 those of row r + 1.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+__attribute__((target("avx2,avx512f,avx512vl,avx512bw,avx512dq"))) bool coverRowPairsAvx512(const BoxEdges& edges,
+                                                                                            int width, int height,
+                                                                                            uint32_t* rows) {
+  const __m512i across = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+  const __m512i down = _mm512_setr_epi32(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+  __m512i step[3];
+  for (int k = 0; k < 3; ++k)
+    step[k] = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_set1_epi32(edges.across[k]), across),
+                               _mm512_mullo_epi32(_mm512_set1_epi32(edges.down[k]), down));
+  const uint32_t inside = pixelRun(0, width);
+  int32_t row[3] = {edges.at[0], edges.at[1], edges.at[2]};
+  uint32_t any = 0;
+  for (int r = 0; r < height; r += 2) {
+    __m512i e = _mm512_setzero_si512();
+    for (int k = 0; k < 3; ++k) e = _mm512_or_si512(e, _mm512_add_epi32(_mm512_set1_epi32(row[k]), step[k]));
+    const uint32_t covered = ~static_cast<uint32_t>(_mm512_movepi32_mask(e));  // sign bits: some edge leaves it out
+    rows[r] = covered & inside;
+    any |= rows[r];
+    if (r + 1 < height) {
+      rows[r + 1] = covered >> 8 & inside;
+      any |= rows[r + 1];
+    }
+    for (int k = 0; k < 3; ++k) row[k] += 2 * edges.down[k];
+  }
+  return any != 0;
+}
+#pragma GCC diagnostic pop
+
 // clampChannel and channel, or ShadeTable::quantize with the thresholds of the eight pixels.
 __attribute__((target("avx2"))) inline __m256i channelsAvx2(__m256 v, const ShadeTable* shades, __m256 threshold) {
   v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
@@ -338,6 +371,7 @@ __attribute__((target("avx2,avx512f,avx512vl"))) uint32_t drawQuadAvx512(uint32_
 
 bool coverBox(const BoxEdges& edges, int width, int height, uint32_t* rows) {
 #if defined(ZTARN_COVERED_AVX2)
+  if (simdLevel() == SimdLevel::Avx512 && width <= 8) return coverRowPairsAvx512(edges, width, height, rows);
   if (simdLevel() >= SimdLevel::Avx2) return coverBoxAvx2(edges, width, height, rows);
 #endif
   return coverBoxOneByOne(edges, width, height, rows);

@@ -2,9 +2,10 @@
 // The pixel-by-pixel fill of a small triangle of interpolated colour, in two steps: which pixels
 // of its box the edge functions cover, one bit mask per row, and then drawing those pixels with
 // a less-or-equal depth test and writes. Both steps run eight pixels at a time where the
-// processor has AVX2 (simdLevel()); with AVX-512 drawing goes through its masks, two rows at a
-// time in sixteen lanes where the covered pixels lie within eight columns. All give the same bits
-// as one at a time.
+// processor has AVX2 (simdLevel()). With AVX-512, boxes at most eight pixels wide are covered two
+// rows at a time in sixteen lanes, and so drawn where their covered pixels lie within eight
+// columns; other drawing goes through its masks eight at a time. All give the same bits as one
+// at a time.
 #include <cstdint>
 
 #include "platform/rm/raster/shade_table.h"
