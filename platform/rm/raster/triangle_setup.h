@@ -141,8 +141,8 @@ inline void cornerPixels(const Int (&X)[3], const Int (&Y)[3], float (&x)[3], fl
 // fillers. The box is the whole triangle's, before any clipping, so that every band of rows,
 // every thread and every redraw fills it the same way: the two ways may differ in the last bit
 // of a depth.
-constexpr int64_t kPixelByPixelArea = 64;
-constexpr int kPixelByPixelSide = 16;
+constexpr int64_t kPixelByPixelArea = 256;
+constexpr int kPixelByPixelSide = 32;
 inline bool fillsPixelByPixel(const PixelRect& centres) {
   return centres.empty() || (centres.width() <= kPixelByPixelSide && centres.height() <= kPixelByPixelSide &&
                              static_cast<int64_t>(centres.width()) * centres.height() <= kPixelByPixelArea);
