@@ -265,10 +265,32 @@ void BM_LargeSceneOsMesa(benchmark::State& state)
         state.SkipWithError("the two renderers' pictures differ");
 }
 
+// Processor time the host of a virtual machine took from it (the "steal" of /proc/stat) and all
+// processor time, in clock ticks, since boot; zero where the file is missing.
+struct ProcessorTicks {
+    unsigned long long stolen = 0, total = 0;
+};
+ProcessorTicks ReadProcessorTicks()
+{
+    ProcessorTicks ticks;
+    if (FILE* f = std::fopen("/proc/stat", "r")) {
+        unsigned long long v[8] = {};
+        if (std::fscanf(f, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+                        &v[6], &v[7]) == 8) {
+            ticks.stolen = v[7];
+            for (unsigned long long x : v)
+                ticks.total += x;
+        }
+        std::fclose(f);
+    }
+    return ticks;
+}
+
 // Both renderers drawing the same scene by turns, a block of frames each, so that both are timed
 // under the same conditions: on a shared machine the speed can change between two benchmarks
 // run one after the other. Counters give each renderer's wall-clock time per frame over the
-// whole run and how many times faster the project's renderer is.
+// whole run, how many times faster the project's renderer is, and the share of the machine's
+// processor time that its host took meanwhile ("stolen %"): runs where that is high say little.
 void BM_LargeSceneVersusOsMesa(benchmark::State& state)
 {
     std::string why;
@@ -293,6 +315,7 @@ void BM_LargeSceneVersusOsMesa(benchmark::State& state)
     const int frames = std::max(2, 1'000'000 / static_cast<int>(model.TriangleCount()));
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{}, theirs{};
+    const ProcessorTicks before = ReadProcessorTicks();
     for (auto _ : state) {
         scene.DrawFrame(odd = !odd);
         const Clock::time_point start = Clock::now();
@@ -315,6 +338,10 @@ void BM_LargeSceneVersusOsMesa(benchmark::State& state)
     state.counters["ms/frame"] = oursMs;
     state.counters["llvmpipe ms/frame"] = theirsMs;
     state.counters["times faster"] = oursMs > 0 ? theirsMs / oursMs : 0;
+    const ProcessorTicks after = ReadProcessorTicks();
+    if (after.total > before.total)
+        state.counters["stolen %"] =
+            100.0 * static_cast<double>(after.stolen - before.stolen) / static_cast<double>(after.total - before.total);
 }
 
 // The 10^5-triangle sphere seen from a camera circling it, two degrees per frame.
