@@ -230,14 +230,32 @@ template <class O>
   const F zero = O::zero();
   const F hasNormal =
       O::or_(O::or_(O::cmpneq(o.normal.x, zero), O::cmpneq(o.normal.y, zero)), O::cmpneq(o.normal.z, zero));
+  alignas(32) int32_t c[N], normal[N];
+  O::istore(c, o.code);
+  O::istore(normal, O::bits(hasNormal));
+  if constexpr (requires(const F (&v)[8], char* to) { O::storeTransposed(v, to, sizeof(BandVertex)); }) {
+    // The first eight values of each vertex in a row, as BandVertex lays them out.
+    static_assert(offsetof(BandVertex, clipX) == 0 && offsetof(BandVertex, clipY) == 4 &&
+                  offsetof(BandVertex, clipW) == 8 && offsetof(BandVertex, gridX) == 12 &&
+                  offsetof(BandVertex, gridY) == 16 && offsetof(BandVertex, z) == 20 &&
+                  offsetof(BandVertex, color255) == 24 && offsetof(BandVertex, hasNormal) == 36);
+    const F first[8] = {o.cx, o.cy, o.cw, O::floats(o.gridX), O::floats(o.gridY), o.sz, o.color255[0], o.color255[1]};
+    O::storeTransposed(first, reinterpret_cast<char*>(out), sizeof(BandVertex));
+    alignas(32) float blue[N];
+    O::store(blue, o.color255[2]);
+    for (int i = 0; i < N; ++i) {
+      out[i].color255[2] = blue[i];
+      out[i].hasNormal = normal[i] != 0;
+      codes[i] = static_cast<uint8_t>(c[i]);
+    }
+    return;
+  }
   alignas(32) float f[7][N];
   const F all[7] = {o.cx, o.cy, o.cw, o.sz, o.color255[0], o.color255[1], o.color255[2]};
   for (int k = 0; k < 7; ++k) O::store(f[k], all[k]);
-  alignas(32) int32_t c[N], gx[N], gy[N], normal[N];
-  O::istore(c, o.code);
+  alignas(32) int32_t gx[N], gy[N];
   O::istore(gx, o.gridX);
   O::istore(gy, o.gridY);
-  O::istore(normal, O::bits(hasNormal));
   for (int i = 0; i < N; ++i) {
     BandVertex& b = out[i];
     b.clipX = f[0][i];

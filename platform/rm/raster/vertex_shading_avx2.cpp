@@ -53,6 +53,24 @@ struct Avx2Ops {
   }
   static void store(float* to, F v) { _mm256_store_ps(to, v); }
   static void istore(int32_t* to, I v) { _mm256_store_si256(reinterpret_cast<I*>(to), v); }
+  static F floats(I a) { return _mm256_castsi256_ps(a); }
+  // Lane i of each of the eight vectors, as eight values in a row at to + i * stride bytes: an
+  // 8x8 transpose, so that eight vertices take eight stores instead of sixty-four.
+  static void storeTransposed(const F (&v)[8], char* to, std::size_t stride) {
+    const F t0 = _mm256_unpacklo_ps(v[0], v[1]), t1 = _mm256_unpackhi_ps(v[0], v[1]);
+    const F t2 = _mm256_unpacklo_ps(v[2], v[3]), t3 = _mm256_unpackhi_ps(v[2], v[3]);
+    const F t4 = _mm256_unpacklo_ps(v[4], v[5]), t5 = _mm256_unpackhi_ps(v[4], v[5]);
+    const F t6 = _mm256_unpacklo_ps(v[6], v[7]), t7 = _mm256_unpackhi_ps(v[6], v[7]);
+    // s[k]: lane k (low half) and lane k + 4 (high half) of v[0] to v[3]; s[k + 4] of v[4] to v[7].
+    const F s[8] = {_mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2)),
+                    _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2)),
+                    _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(3, 2, 3, 2)),
+                    _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(3, 2, 3, 2))};
+    for (int k = 0; k < 4; ++k) {
+      _mm256_storeu_ps(reinterpret_cast<float*>(to + k * stride), _mm256_permute2f128_ps(s[k], s[k + 4], 0x20));
+      _mm256_storeu_ps(reinterpret_cast<float*>(to + (k + 4) * stride), _mm256_permute2f128_ps(s[k], s[k + 4], 0x31));
+    }
+  }
   // Vertices 0 to 3 in the low lanes, 4 to 7 in the high ones.
   static void load(const Vertex* in, F& px, F& py, F& pz, F& nx, F& ny, F& nz, F& r, F& g, F& b) {
     SseOps::F low[9], high[9];
