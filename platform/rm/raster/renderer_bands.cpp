@@ -16,8 +16,8 @@ namespace {
 
 constexpr uint32_t kVertexRun = 8192;
 // Marks a binned triangle that is wholly in view and smooth: it is filled from its screen
-// vertices without going through culling and clipping again. Triangle indexes stay below it.
-constexpr uint32_t kReadyToFill = 1u << 31;
+// vertices without going through culling and clipping again.
+constexpr uint32_t kReadyToFill = SmallTriangles::kReadyToFill;
 
 // The three corners of a triangle shaded in full, for triangles that need more than a
 // BandVertex holds.
@@ -205,15 +205,22 @@ void Renderer::fillBand(const Batch& batch, int band, int runs, Renderer& helper
   if (clearPending_) clear_.applyTo(target_, rows.top, rows.bottom);
   helper.context_.written = helper.written_;
   const bool small = keepLess_ && helper.small_.begin(helper.context_);
-  for (int run = 0; run < runs; ++run)
-    for (uint32_t entry : bins_[static_cast<std::size_t>(run * bands_ + band)]) {
+  for (int run = 0; run < runs; ++run) {
+    const std::vector<uint32_t>& bin = bins_[static_cast<std::size_t>(run * bands_ + band)];
+    const uint32_t count = static_cast<uint32_t>(bin.size());
+    for (uint32_t k = 0; k < count; ++k) {
+      if (small) {  // the small ones in a row; the one that stops the row goes the long way
+        k += helper.small_.fillRun(&bin[k], count - k, batch.indices, bandVertices_.data());
+        if (k == count) break;
+      }
+      const uint32_t entry = bin[k];
       const uint32_t t = entry & ~kReadyToFill;
       const uint32_t index[3] = {batch.indices[3 * t], batch.indices[3 * t + 1], batch.indices[3 * t + 2]};
       const uint32_t i0 = index[0], i1 = index[1], i2 = index[2];
       if (entry & kReadyToFill) {
         if (keepLess_) {
           const BandVertex &a = bandVertices_[i0], &b = bandVertices_[i1], &c = bandVertices_[i2];
-          if (!small || !helper.small_.fill(a, b, c)) helper.prepare(a.screen(), b.screen(), c.screen());
+          helper.prepare(a.screen(), b.screen(), c.screen());
         } else {
           helper.prepare(screen_[i0], screen_[i1], screen_[i2]);
         }
@@ -221,12 +228,14 @@ void Renderer::fillBand(const Batch& batch, int band, int runs, Renderer& helper
       }
       const uint8_t edges = batch.edgeFlags ? batch.edgeFlags[t] : 7;
       if (keepLess_) {
-        const ShadedCorners k(batch, index, bandShading_);
-        helper.drawTriangle(k.screen[0], k.screen[1], k.screen[2], k.codes[0], k.codes[1], k.codes[2], edges);
+        const ShadedCorners corners(batch, index, bandShading_);
+        helper.drawTriangle(corners.screen[0], corners.screen[1], corners.screen[2], corners.codes[0], corners.codes[1],
+                            corners.codes[2], edges);
       } else {
         helper.drawTriangle(screen_[i0], screen_[i1], screen_[i2], codes_[i0], codes_[i1], codes_[i2], edges);
       }
     }
+  }
   if (small) helper.small_.finish();
 }
 

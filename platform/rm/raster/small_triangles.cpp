@@ -1,6 +1,7 @@
 #include "platform/rm/raster/small_triangles.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "platform/rm/raster/covered_pixels.h"
@@ -31,7 +32,7 @@ bool SmallTriangles::begin(const FragmentContext& ctx) {
   return true;
 }
 
-bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVertex& c) {
+[[gnu::always_inline]] inline bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVertex& c) {
   // In 32 bits: every corner on the grid fits, and so does the area of a triangle this small.
   const GridTriangle<int32_t> snapped = snapTriangle<int32_t>(a.gridX, a.gridY, b.gridX, b.gridY, c.gridX, c.gridY);
   if (!fillsPixelByPixel(snapped.centres)) return false;
@@ -99,6 +100,17 @@ bool SmallTriangles::fill(const BandVertex& a, const BandVertex& b, const BandVe
     add(written_[band - firstRegionBand_], writtenBits);
   }
   return true;
+}
+
+uint32_t SmallTriangles::fillRun(const uint32_t* entries, uint32_t count, const uint32_t* indices,
+                                 const BandVertex* vertices) {
+  for (uint32_t k = 0; k < count; ++k) {
+    const uint32_t entry = entries[k];
+    if (!(entry & kReadyToFill)) return k;
+    const uint32_t* corners = indices + 3 * static_cast<std::size_t>(entry & ~kReadyToFill);
+    if (!fill(vertices[corners[0]], vertices[corners[1]], vertices[corners[2]])) return k;
+  }
+  return count;
 }
 
 void SmallTriangles::finish() {

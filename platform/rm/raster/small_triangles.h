@@ -17,9 +17,14 @@ class SmallTriangles {
   // a depth test other than less-or-equal with writes, no colour, a band too tall); then fill
   // must not be called. ctx must stay as it is until finish().
   bool begin(const FragmentContext& ctx);
-  // Fills a triangle of interpolated colour when it fillsPixelByPixel; false, with nothing drawn,
-  // for any other.
-  bool fill(const BandVertex& a, const BandVertex& b, const BandVertex& c);
+  // Marks a triangle index (three of indices from 3 * index on) whose corners are wholly in
+  // view and carry interpolated colour. Triangle indexes stay below it.
+  static constexpr uint32_t kReadyToFill = 1u << 31;
+  // Fills the triangles of entries [0, count) in their order, from their corners in vertices, as
+  // long as each is marked kReadyToFill and fillsPixelByPixel; returns how many it filled, which
+  // is less than count at the first one it leaves untouched. A loop here rather than a call per
+  // triangle: most triangles of a dense mesh cost little more than the call.
+  uint32_t fillRun(const uint32_t* entries, uint32_t count, const uint32_t* indices, const BandVertex* vertices);
   // Adds where the band's triangles touched and wrote to the context's regions.
   void finish();
 
@@ -30,6 +35,10 @@ class SmallTriangles {
     void add(int rowTop, int rowBottom, int first, int last);
   };
   static constexpr int kMaxRegionBands = 8;
+
+  // A triangle of interpolated colour when it fillsPixelByPixel; false, with nothing drawn, for
+  // any other.
+  bool fill(const BandVertex& a, const BandVertex& b, const BandVertex& c);
 
   const FragmentContext* ctx_ = nullptr;
   const ShadeTable* shades_ = nullptr;
