@@ -104,7 +104,16 @@ bool SmallTriangles::begin(const FragmentContext& ctx) {
 
 uint32_t SmallTriangles::fillRun(const uint32_t* entries, uint32_t count, const uint32_t* indices,
                                  const BandVertex* vertices) {
+  // The corners of the triangle eight on are asked for ahead: a large batch's vertices lie
+  // beyond the caches, and a bin's triangles are not quite in the order of their vertices.
+  constexpr uint32_t kAhead = 8;
   for (uint32_t k = 0; k < count; ++k) {
+    if (k + kAhead < count) {
+      const uint32_t* ahead = indices + 3 * static_cast<std::size_t>(entries[k + kAhead] & ~kReadyToFill);
+      __builtin_prefetch(&vertices[ahead[0]]);
+      __builtin_prefetch(&vertices[ahead[1]]);
+      __builtin_prefetch(&vertices[ahead[2]]);
+    }
     const uint32_t entry = entries[k];
     if (!(entry & kReadyToFill)) return k;
     const uint32_t* corners = indices + 3 * static_cast<std::size_t>(entry & ~kReadyToFill);

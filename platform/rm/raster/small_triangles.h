@@ -20,10 +20,11 @@ class SmallTriangles {
   // Marks a triangle index (three of indices from 3 * index on) whose corners are wholly in
   // view and carry interpolated colour. Triangle indexes stay below it.
   static constexpr uint32_t kReadyToFill = 1u << 31;
-  // Fills the triangles of entries [0, count) in their order, from their corners in vertices, as
-  // long as each is marked kReadyToFill and fillsPixelByPixel; returns how many it filled, which
-  // is less than count at the first one it leaves untouched. A loop here rather than a call per
-  // triangle: most triangles of a dense mesh cost little more than the call.
+  // Fills the triangles of entries [0, count) in their order, from their corners in vertices
+  // (every corner of every entry must lie within), as long as each is marked kReadyToFill and
+  // fillsPixelByPixel; returns how many it filled, which is less than count at the first one it
+  // leaves untouched. A loop here rather than a call per triangle: most triangles of a dense
+  // mesh cost little more than the call.
   uint32_t fillRun(const uint32_t* entries, uint32_t count, const uint32_t* indices, const BandVertex* vertices);
   // Adds where the band's triangles touched and wrote to the context's regions.
   void finish();
