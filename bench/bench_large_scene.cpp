@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -136,12 +137,11 @@ void CountFrames(benchmark::State& state, const GeneratedModel& model, double pr
 
 const GeneratedModel& ModelOf(int triangles)
 {
-    static std::vector<std::pair<int, GeneratedModel>> made;
-    for (const auto& [n, m] : made)
-        if (n == triangles)
-            return m;
-    made.emplace_back(triangles, bench::MakeSphere(triangles));
-    return made.back().second;
+    static std::map<int, GeneratedModel> made;  // a map: what it returned stays where it is
+    auto it = made.find(triangles);
+    if (it == made.end())
+        it = made.emplace(triangles, bench::MakeSphere(triangles)).first;
+    return it->second;
 }
 
 int SizeOf(const benchmark::State& state)
@@ -227,19 +227,23 @@ void BM_LargeScene(benchmark::State& state)
     WritePicture("rm", static_cast<int>(model.TriangleCount()), scene.window.pixels);
 }
 
-void BM_LargeSceneOsMesa(benchmark::State& state)
+// Starts llvmpipe on the model; where it is missing or fails, skips the benchmark with the reason
+// and gives false.
+bool StartOsMesa(benchmark::State& state, const GeneratedModel& model, bench::OsMesaRenderer& gl)
 {
     std::string why;
-    if (!bench::OsMesaRenderer::Available(&why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    if (bench::OsMesaRenderer::Available(&why) && gl.Start(model, SceneLook{}, &why))
+        return true;
+    state.SkipWithError(why.c_str());
+    return false;
+}
+
+void BM_LargeSceneOsMesa(benchmark::State& state)
+{
     const GeneratedModel& model = ModelOf(SizeOf(state));
     bench::OsMesaRenderer gl;
-    if (!gl.Start(model, SceneLook{}, &why)) {
-        state.SkipWithError(why.c_str());
+    if (!StartOsMesa(state, model, gl))
         return;
-    }
     const Eye eye = bench::OrbitEye(0);
     gl.DrawFrame(eye);  // as for the project's renderer, the first frame is not timed
     const double start = ProcessSeconds();
@@ -293,16 +297,13 @@ ProcessorTicks ReadProcessorTicks()
 // processor time that its host took meanwhile ("stolen %"): runs where that is high say little.
 void BM_LargeSceneVersusOsMesa(benchmark::State& state)
 {
-    std::string why;
-    if (!bench::OsMesaRenderer::Available(&why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
     const GeneratedModel& model = ModelOf(SizeOf(state));
     bench::OsMesaRenderer gl;
+    if (!StartOsMesa(state, model, gl))
+        return;
     RmScene scene(model);
-    if (!gl.Start(model, SceneLook{}, &why) || !scene.ok) {
-        state.SkipWithError(scene.ok ? why.c_str() : "the scene could not be built");
+    if (!scene.ok) {
+        state.SkipWithError("the scene could not be built");
         return;
     }
     const Eye eye = bench::OrbitEye(0);
