@@ -18,6 +18,15 @@ constexpr int kFrameBorder = 4;     // pixels on each side of a sizeable window
 constexpr int kCaptionHeight = 19;  // pixels of the caption bar
 }  // namespace
 
+TPhysicalKey TPhysicalKey::Of(const QKeyEvent& event) { return {event.nativeScanCode(), event.key()}; }
+
+bool TPhysicalKey::Matches(const QKeyEvent& event) const
+{
+    if (Empty()) return false;
+    if (ScanCode != 0 && event.nativeScanCode() != 0) return ScanCode == event.nativeScanCode();
+    return Key == event.key();
+}
+
 TForm::TForm(QWidget* Owner) : QWidget(Owner, Qt::Window)
 {
     qApp->installEventFilter(this);
@@ -70,8 +79,8 @@ bool TForm::ShowAndPaintNow(int timeoutMs)
 int TForm::ShowModal()
 {
     FModalResult = mrNone;
-    FModalKey = 0;
-    FClosingKey = 0;
+    FModalKey = {};
+    FClosingKey = {};
     // The window that was active gets the activation back when the showing ends.
     const QPointer<QWidget> previous = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
@@ -85,9 +94,11 @@ int TForm::ShowModal()
     FModalLoop = &loop;
     if (FModalResult == mrNone) loop.exec(QEventLoop::DialogExec);
     FModalLoop = nullptr;
-    FClosingKey = std::exchange(FModalKey, 0);
+    const TPhysicalKey closingKey = std::exchange(FModalKey, {});
     hide();
     setWindowModality(Qt::NonModal);
+    // Taken once hidden: the form's own deactivation forgets nothing of it.
+    FClosingKey = closingKey;
     if (previous && previous != this && previous->isVisible()) previous->activateWindow();
     return FModalResult;
 }
@@ -134,7 +145,18 @@ void TForm::hideEvent(QHideEvent* event)
 void TForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) SetActivated(isActiveWindow());
+    if (event->type() == QEvent::ActivationChange) {
+        SetActivated(isActiveWindow());
+        if (!isActiveWindow()) ForgetHeldKeys();
+    }
+}
+
+void TForm::ForgetHeldKeys()
+{
+    // A key released in another window never comes back here as a release.
+    FHeldKey = {};
+    FModalKey = {};
+    if (isVisible() && !FModalLoop) FClosingKey = {};
 }
 
 void TForm::SetActivated(bool active)
@@ -161,33 +183,35 @@ void TForm::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+bool TForm::FilterRelease(const QKeyEvent& release)
+{
+    FLastPreviewed = nullptr;  // the next press is a new one
+    if (release.isAutoRepeat()) return FClosingKey.Matches(release);
+    for (TPhysicalKey* key : {&FHeldKey, &FModalKey})
+        if (key->Matches(release)) *key = {};
+    if (!FClosingKey.Matches(release)) return false;
+    FClosingKey = {};
+    return true;
+}
+
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease) {
-        FLastPreviewed = nullptr;  // the next press is a new one
-        const auto* release = static_cast<QKeyEvent*>(event);
-        if (!release->isAutoRepeat()) {
-            for (int* key : {&FHeldKey, &FModalKey, &FClosingKey})
-                if (*key == release->key()) *key = 0;
-        }
-        return false;
-    }
+    if (event->type() == QEvent::KeyRelease) return FilterRelease(*static_cast<QKeyEvent*>(event));
     if (event->type() != QEvent::KeyPress) return false;
     const auto* press = static_cast<QKeyEvent*>(event);
-    if (FClosingKey != 0) {
-        // Pressed again: its release went unseen.
-        if (press->key() == FClosingKey && !press->isAutoRepeat())
-            FClosingKey = 0;
-        else
-            return true;
+    if (!FClosingKey.Empty()) {
+        // The key that closed a modal form repeats while it is held: the repeats are that
+        // form's. Any other press, or that key pressed again, is a new stroke.
+        if (press->isAutoRepeat() && FClosingKey.Matches(*press)) return true;
+        FClosingKey = {};
     }
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target || target->window() != this) return false;
-    if (FModalLoop && !press->isAutoRepeat()) FModalKey = press->key();
+    if (FModalLoop && !press->isAutoRepeat()) FModalKey = TPhysicalKey::Of(*press);
     if (!KeyPreview) return false;
     // The key that closed a dialog, still held, repeats here: it only closed the dialog.
-    if (press->isAutoRepeat() && press->key() != FHeldKey) return true;
-    if (!press->isAutoRepeat()) FHeldKey = press->key();
+    if (press->isAutoRepeat() && !FHeldKey.Matches(*press)) return true;
+    if (!press->isAutoRepeat()) FHeldKey = TPhysicalKey::Of(*press);
     // A key event unhandled by a control travels up to its parents; preview it only once,
     // where it is first delivered.
     const bool propagated = event == FLastPreviewed && FLastPreviewReceiver &&

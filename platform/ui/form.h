@@ -11,6 +11,19 @@
 #include <functional>
 
 class QEventLoop;
+class QKeyEvent;
+
+// One physical key of the keyboard: its native scan code where the window system gives one,
+// else its Qt key (key events made by programs carry no scan code). Shift and Num Lock change
+// the Qt key of a held key between its press and its release; its scan code stays.
+struct TPhysicalKey {
+    quint32 ScanCode = 0;
+    int Key = 0;
+
+    static TPhysicalKey Of(const QKeyEvent& event);
+    bool Matches(const QKeyEvent& event) const;
+    bool Empty() const { return ScanCode == 0 && Key == 0; }
+};
 
 // Modal results.
 constexpr int mrNone = 0;
@@ -36,9 +49,10 @@ public:
     // With key preview on, OnKeyDown sees every key pressed in the form before its controls.
     // A handler that sets Key to 0 swallows the key. A key held down since it was pressed in
     // another window (one that closed meanwhile) is not the form's: its repeats are swallowed.
-    // When a key pressed in a modal form ends its showing, keys pressed anywhere until that key
-    // is released belong to the same stroke and go nowhere (a keypad key typed with its lock
-    // key closes the form and does nothing else).
+    // When a key pressed in a modal form ends its showing, that physical key's repeats and its
+    // release belong to the closed form and go nowhere; every other key goes where it always
+    // goes. What is remembered of held keys ends with the next press of any other key, and
+    // whenever the form stops being the active window.
     bool KeyPreview = false;
     std::function<void(QObject* Sender, int& Key, TShiftState Shift)> OnKeyDown;
     // Raised each time the form becomes the active window (also again after another window
@@ -77,6 +91,10 @@ private:
     void SetActivated(bool active);
     // Presses the form's enabled cancel button (TButton::Cancel); false when there is none.
     bool PressCancelButton();
+    // Forgets every key this form remembers as held (it is no longer the active window).
+    void ForgetHeldKeys();
+    // A key release seen by the application; true when it belongs to a closed modal form.
+    bool FilterRelease(const QKeyEvent& release);
 
     bool FScreenCenter = false;
     bool FActivated = false;  // active as far as OnActivate was told
@@ -84,8 +102,9 @@ private:
     QEventLoop* FModalLoop = nullptr;
     const QEvent* FLastPreviewed = nullptr;  // identity only, never dereferenced
     QPointer<QWidget> FLastPreviewReceiver;
-    int FHeldKey = 0;   // the Qt key of the last press previewed, until it is released
-    int FModalKey = 0;  // the Qt key last pressed in the form while it is modal, until released
-    // The Qt key that ended a modal showing, while it is still down; shared by every form.
-    static inline int FClosingKey = 0;
+    TPhysicalKey FHeldKey;   // the last press previewed, until it is released
+    TPhysicalKey FModalKey;  // the last key pressed in the form while it is modal, until released
+    // The key that ended a modal showing, while it is still down and no other key was pressed
+    // since; shared by every form.
+    static inline TPhysicalKey FClosingKey;
 };

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 void Press(QWidget* form, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -161,8 +163,7 @@ TEST_F(ModalForms, AfterAPressOnTheCubeOneKeyClosesTheDialogAKeyOpened)
         {Qt::Key_F4, Qt::ControlModifier, SetupForm, Qt::Key_Escape, Qt::NoModifier, "Ctrl+F4, Esc"},
         {Qt::Key_F1, Qt::NoModifier, SplashForm, Qt::Key_Space, Qt::NoModifier, "F1, Space"},
         {Qt::Key_F1, Qt::NoModifier, SplashForm, Qt::Key_7, Qt::KeypadModifier, "F1, keypad 7"},
-        // A keypad key typed with its lock key: Num Lock goes down first and closes the box.
-        {Qt::Key_F1, Qt::NoModifier, SplashForm, Qt::Key_NumLock, Qt::NoModifier, "F1, Num Lock with keypad 8"},
+        {Qt::Key_F1, Qt::NoModifier, SplashForm, Qt::Key_NumLock, Qt::NoModifier, "F1, Num Lock"},
     };
     Form->show();
     Form->activateWindow();
@@ -196,12 +197,9 @@ TEST_F(ModalForms, AfterAPressOnTheCubeOneKeyClosesTheDialogAKeyOpened)
         QCoreApplication::processEvents();
         EXPECT_EQ(shown, 1);
         EXPECT_FALSE(c.Dialog->isVisible());
-        // Still held, the closing key repeats into the game's window, and another key goes
-        // down before it is released (as keypad 8 does after Num Lock when typed with it).
+        // Still held, the closing key repeats into the game's window, then it is released.
         QKeyEvent repeat(QEvent::KeyPress, c.CloseKey, c.CloseModifiers, QString(), true);
         QCoreApplication::sendEvent(Form->D3dView, &repeat);
-        QKeyEvent keypad(QEvent::KeyPress, Qt::Key_8, Qt::KeypadModifier);
-        QCoreApplication::sendEvent(Form->D3dView, &keypad);
         QKeyEvent up(QEvent::KeyRelease, c.CloseKey, c.CloseModifiers);
         QCoreApplication::sendEvent(Form->D3dView, &up);
         EXPECT_TRUE(Form->Moves.empty()) << "the closing key reached the game";
@@ -239,6 +237,114 @@ TEST_F(ModalForms, TheAboutButtonAndTheSetupButtonShowTheirForms)
     });
     Form->sbSetup->click();
     EXPECT_TRUE(setup);
+}
+
+// Keys as a keyboard sends them, with the native scan code of the physical key: Shift and
+// Num Lock change the Qt key of a held key between its press and its release.
+struct KeyStroke {
+    QEvent::Type Type;
+    int QtKey;
+    Qt::KeyboardModifiers Modifiers;
+    quint32 ScanCode;
+    bool Repeat = false;
+};
+
+void Send(QWidget* to, const KeyStroke& k)
+{
+    QKeyEvent event(k.Type, k.QtKey, k.Modifiers, k.ScanCode, 0, 0, QString(), k.Repeat);
+    QCoreApplication::sendEvent(to, &event);
+}
+
+// The About box closed by one key, then keys pressed and released while that key is held, as a
+// player does: afterwards the game takes its keys again, a layer turn and F1 alike.
+TEST_F(ModalForms, KeysPressedWhileTheKeyThatClosedTheAboutBoxIsHeldLeaveTheGameItsKeys)
+{
+    constexpr auto Press = QEvent::KeyPress;
+    constexpr auto Release = QEvent::KeyRelease;
+    constexpr auto pad = Qt::KeypadModifier;
+    struct Case {
+        const char* What;
+        KeyStroke Closing;               // pressed in the About box: it closes the box
+        std::vector<KeyStroke> Meanwhile;  // then in the game, the closing key still held
+    };
+    const Case cases[] = {
+        {"1, Shift, release of 1 as !, release of Shift", {Press, Qt::Key_1, {}, 10},
+         {{Press, Qt::Key_Shift, Qt::ShiftModifier, 50},
+          {Release, Qt::Key_Exclam, Qt::ShiftModifier, 10},
+          {Release, Qt::Key_Shift, {}, 50}}},
+        {"keypad 6, a tap of Num Lock, release of keypad 6 as Right", {Press, Qt::Key_6, pad, 85},
+         {{Press, Qt::Key_NumLock, {}, 77}, {Release, Qt::Key_NumLock, {}, 77}, {Release, Qt::Key_Right, pad, 85}}},
+        {"Ctrl, still held", {Press, Qt::Key_Control, Qt::ControlModifier, 37}, {}},
+        {"Space, repeating, released", {Press, Qt::Key_Space, {}, 65},
+         {{Press, Qt::Key_Space, {}, 65, true}, {Release, Qt::Key_Space, {}, 65}}},
+    };
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    StartPlay();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (!SplashForm->Modal()) return;
+            closer.stop();
+            Send(SplashForm, {Release, Qt::Key_F1, {}, 67});
+            Send(SplashForm, c.Closing);
+        });
+        closer.start();
+        Send(Form->D3dView, {Press, Qt::Key_F1, {}, 67});
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(SplashForm->isVisible());
+        for (const KeyStroke& k : c.Meanwhile) Send(Form->D3dView, k);
+        EXPECT_TRUE(Form->Moves.empty()) << "the closing key reached the game";
+
+        Send(Form->D3dView, {Press, Qt::Key_4, pad, 83});
+        Send(Form->D3dView, {Release, Qt::Key_4, pad, 83});
+        EXPECT_EQ(Form->Moves, (std::vector<std::intptr_t>{4})) << "keypad 4 turned no layer";
+        EXPECT_TRUE(OpensModally(SplashForm, Qt::Key_F1, Qt::NoModifier));
+        Form->Moves.clear();
+        Form->Position = 0;
+    }
+}
+
+// Opens `dialog` with its key from the game, and acts in it once it shows modally.
+void OpenAndAct(QWidget* game, int qtKey, Qt::KeyboardModifiers modifiers, TForm* dialog, const std::function<void()>& act)
+{
+    QTimer actor;
+    actor.setInterval(0);
+    QObject::connect(&actor, &QTimer::timeout, [&] {
+        if (!dialog->Modal()) return;
+        actor.stop();
+        act();
+    });
+    actor.start();
+    Send(game, {QEvent::KeyPress, qtKey, modifiers, 0});
+    QCoreApplication::processEvents();
+}
+
+// Closed by Ctrl and with Ctrl still down, S makes Ctrl+S: the options dialog opens.
+TEST_F(ModalForms, CtrlThatClosedTheAboutBoxStillMakesCtrlS)
+{
+    StartPlay();
+    OpenAndAct(Form->D3dView, Qt::Key_F1, Qt::NoModifier, SplashForm,
+               [&] { Send(SplashForm, {QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 37}); });
+    ASSERT_FALSE(SplashForm->isVisible());
+    EXPECT_TRUE(OpensModally(SetupForm, Qt::Key_S, Qt::ControlModifier));
+}
+
+// Alt held in the options dialog and released in another window (as Alt+Tab does), then the
+// dialog closed by a click: the game's keys work.
+TEST_F(ModalForms, AKeyReleasedInAnotherWindowLeavesTheGameItsKeys)
+{
+    StartPlay();
+    OpenAndAct(Form->D3dView, Qt::Key_S, Qt::ControlModifier, SetupForm, [&] {
+        Send(SetupForm, {QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, 64});
+        SetupForm->Close();
+    });
+    ASSERT_FALSE(SetupForm->isVisible());
+    Send(Form->D3dView, {QEvent::KeyPress, Qt::Key_6, Qt::KeypadModifier, 85});
+    EXPECT_EQ(Form->Moves, (std::vector<std::intptr_t>{6}));
 }
 
 }  // namespace

@@ -84,6 +84,84 @@ TEST(Form, RepeatsOfAKeyPressedElsewhereAreNotTheForms)
     EXPECT_EQ(keys, (std::vector<int>{VK_NUMPAD8, VK_NUMPAD8}));
 }
 
+// The key that closes a modal form, matched by its scan code: its repeats and its release go
+// nowhere; a release with another scan code, another key's press, or the window losing the
+// activation ends that, after which the key's repeats reach the focused control again.
+TEST(Form, OnlyTheRepeatsAndReleaseOfTheKeyThatClosedAModalFormAreSwallowed)
+{
+    class KeyRecorder : public QWidget {
+    public:
+        using QWidget::QWidget;
+        std::vector<int> Keys;
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override { Keys.push_back(event->key()); }
+    };
+    struct Stroke {
+        QEvent::Type Type;
+        Qt::Key Key;
+        quint32 ScanCode;
+        bool Repeat;
+    };
+    constexpr auto Press = QEvent::KeyPress;
+    constexpr auto Release = QEvent::KeyRelease;
+    struct Case {
+        const char* What;
+        std::vector<Stroke> After;  // sent to the form once the dialog closed on "1" (scan code 10)
+        bool Deactivate;            // another window is active for a moment after those
+        std::vector<int> Reached;
+    };
+    const Case cases[] = {
+        {"repeats of the closing key", {{Press, Qt::Key_1, 10, true}, {Press, Qt::Key_1, 10, true}}, false, {}},
+        {"its release as another key code ends it",
+         {{Release, Qt::Key_Exclam, 10, false}, {Press, Qt::Key_1, 10, true}}, false, {Qt::Key_1}},
+        {"a release of another physical key does not",
+         {{Release, Qt::Key_1, 11, false}, {Press, Qt::Key_1, 10, true}}, false, {}},
+        {"another key's press ends it", {{Press, Qt::Key_A, 38, false}, {Press, Qt::Key_1, 10, true}}, false,
+         {Qt::Key_A, Qt::Key_1}},
+        {"the window losing the activation ends it", {}, true, {Qt::Key_1}},
+    };
+    TForm form;
+    auto* view = new KeyRecorder(&form);
+    view->setFocusPolicy(Qt::StrongFocus);
+    QWidget other;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        view->setFocus();
+        TForm dialog;
+        dialog.KeyPreview = true;
+        dialog.OnKeyDown = [&](QObject*, int&, TShiftState) { dialog.Close(); };
+        QTimer::singleShot(0, &dialog, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, 10, 0, 0);
+            QCoreApplication::sendEvent(&dialog, &press);
+        });
+        dialog.ShowModal();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        view->Keys.clear();
+        for (const Stroke& k : c.After) {
+            QKeyEvent event(k.Type, k.Key, Qt::NoModifier, k.ScanCode, 0, 0, QString(), k.Repeat);
+            QCoreApplication::sendEvent(view, &event);
+        }
+        if (c.Deactivate) {
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, 10, 0, 0, QString(), true);
+            QCoreApplication::sendEvent(view, &repeat);
+        }
+        EXPECT_EQ(view->Keys, c.Reached);
+        // The key goes up at last, wherever it was.
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, 10, 0, 0);
+        QCoreApplication::sendEvent(view, &up);
+    }
+}
+
 TEST(Form, CloseEndsModalShowingWithCancelAndHidesAModelessForm)
 {
     TForm form;
