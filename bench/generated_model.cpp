@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace bench {
 
@@ -35,6 +36,34 @@ GeneratedModel MakeSphere(int triangles)
                 m.triangles.insert(m.triangles.end(), {a, c, d});
         }
     return m;
+}
+
+std::string ModelXText(const GeneratedModel& model)
+{
+    std::string text = "xof 0302txt 0064\nFrame Model {\n Mesh Surface {\n";
+    char line[128];
+    const auto list = [&](const char* header, std::size_t count, auto&& item) {
+        text += header;
+        text += std::to_string(count) + ";\n";
+        for (std::size_t i = 0; i < count; ++i) {
+            item(i);
+            text += line;
+            text += i + 1 < count ? ",\n" : ";\n";
+        }
+    };
+    const auto vectors = [&](const std::vector<Vec3f>& v) {
+        return [&](std::size_t i) { std::snprintf(line, sizeof line, "  %.6f;%.6f;%.6f;", v[i].x, v[i].y, v[i].z); };
+    };
+    const auto faces = [&](std::size_t i) {
+        std::snprintf(line, sizeof line, "  3;%u,%u,%u;", model.triangles[3 * i], model.triangles[3 * i + 1],
+                      model.triangles[3 * i + 2]);
+    };
+    list("  ", model.positions.size(), vectors(model.positions));
+    list("  ", model.TriangleCount(), faces);
+    list("  MeshNormals {\n  ", model.normals.size(), vectors(model.normals));
+    list("  ", model.TriangleCount(), faces);
+    text += "  }\n }\n}\n";
+    return text;
 }
 
 Eye OrbitEye(int frame)

@@ -3,6 +3,7 @@
 // smooth normals, and the camera, light and colours it is drawn with, so that two renderers can
 // be handed exactly the same scene.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -22,6 +23,10 @@ struct GeneratedModel {
 // A unit sphere at the origin of about `triangles` triangles (the poles' fans make the count
 // a little smaller).
 GeneratedModel MakeSphere(int triangles);
+
+// The model as X-format text: a frame "Model" holding mesh "Surface" with its normals (six
+// decimals each), as an exporting program writes it. The 10^6-triangle sphere is 79 MB.
+std::string ModelXText(const GeneratedModel& model);
 
 // The scene around the model, the same for every renderer.
 struct SceneLook {

@@ -1,5 +1,6 @@
 #include "rmkit/camera_fit.h"
 
+#include "platform/rm/interface/hierarchy_box.h"
 #include "platform/rm/interface/ref_ptr.h"
 #include "platform/rm/interface/rm.h"
 
@@ -72,16 +73,8 @@ HRESULT GetFrameBox(IDirect3DRMFrame* frame, D3DRMBOX* box)
 {
     if (!frame || !box)
         return D3DRMERR_BADVALUE;
-    RefPtr<IDirect3DRM> rm;
-    if (HRESULT hr = Direct3DRMCreate(rm.put()); FAILED(hr))
-        return hr;
-    RefPtr<IDirect3DRMMeshBuilder> builder;
-    if (HRESULT hr = rm->CreateMeshBuilder(builder.put()); FAILED(hr))
-        return hr;
-    if (HRESULT hr = builder->AddFrame(frame); FAILED(hr))
-        return hr;
-    builder->GetBox(box);
-    return D3DRM_OK;
+    // The box a builder given the whole hierarchy would have, read without copying the meshes.
+    return rm::GetHierarchyBox(frame, box);
 }
 
 void FitCamera(const D3DRMBOX* box, IDirect3DRMViewport* viewport, std::int8_t kind)

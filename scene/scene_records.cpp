@@ -3,12 +3,75 @@
 #include "scene/rm_ref.h"
 #include "scene/scene_reader.h"
 
+#include <algorithm>
 #include <cstring>
+
+namespace {
+
+// How far ahead FindRecord looks for a place where a record could start, at most.
+constexpr std::size_t kLookAhead = 1 << 20;
+
+// The first place of needle starting in [from, before), the match allowed to run on to end;
+// before when none.
+const char* FindWord(const char* from, const char* before, const char* end, const char* needle)
+{
+    const std::size_t length = std::strlen(needle);
+    while (from < before) {
+        const void* hit = std::memchr(from, needle[0], static_cast<std::size_t>(before - from));
+        if (!hit)
+            return before;
+        const char* at = static_cast<const char*>(hit);
+        if (static_cast<std::size_t>(end - at) >= length && std::memcmp(at, needle, length) == 0)
+            return at;
+        from = at + 1;
+    }
+    return before;
+}
+
+// The first place in [from, before) where the tokenizer could see something other than plain
+// words: a comment's start, or "template" or keyword written out; before when none.
+const char* FirstSpecial(const char* from, const char* before, const char* end, const char* keyword)
+{
+    for (char c : {'/', '#'})
+        if (const void* hit = std::memchr(from, c, static_cast<std::size_t>(before - from)))
+            before = static_cast<const char*>(hit);
+    before = FindWord(from, before, end, "template");
+    return FindWord(from, before, end, keyword);
+}
+
+// Just after the last blank in [from, before), or from when there is none.
+const char* AfterLastBlank(const char* from, const char* before)
+{
+    const char* after = from;
+    for (char c : {' ', '\t', '\r', '\n'})
+        if (const void* hit = memrchr(from, c, static_cast<std::size_t>(before - from)))
+            after = std::max(after, static_cast<const char*>(hit) + 1);
+    return after;
+}
+
+}  // namespace
 
 bool FindRecord(TSceneCursor* cursor, const char* keyword)
 {
+    // Words are read one by one only near a place where a comment starts or "template" or the
+    // keyword is written out. Elsewhere the text is plain words between blanks, and just after
+    // any blank the tokenizer stands between words: the reading can jump to the last blank
+    // before such a place and finds the same words from there as from the start.
     char word[10] = "";
-    while (NextToken(cursor, word, sizeof word, 0)) {
+    const char* lookAgainAt = cursor->Pos;
+    for (;;) {
+        if (cursor->Pos && cursor->Pos >= lookAgainAt && !cursor->AtEnd()) {
+            const char* windowEnd = cursor->Pos + std::min<std::size_t>(kLookAhead, cursor->End - cursor->Pos);
+            const char* special = FirstSpecial(cursor->Pos, windowEnd, cursor->End, keyword);
+            if (special == cursor->End) {
+                cursor->Pos = cursor->End;
+                return false;
+            }
+            cursor->Pos = AfterLastBlank(cursor->Pos, special);
+            lookAgainAt = special + 1;
+        }
+        if (!NextToken(cursor, word, sizeof word, 0))
+            return false;
         if (std::strcmp(word, "template") == 0) {
             NextToken(cursor, nullptr, 0, '{');
             SkipBlock(cursor);
@@ -16,7 +79,6 @@ bool FindRecord(TSceneCursor* cursor, const char* keyword)
             return true;
         }
     }
-    return false;
 }
 
 HRESULT ReadAdditionalData(std::string_view text)

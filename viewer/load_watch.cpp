@@ -3,6 +3,16 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 
+#include <algorithm>
+
+namespace {
+
+// Where each phase starts on the bar, in thousandths; the next phase's start is its end.
+// Measured on a generated sphere of 10^6 triangles (79 MB of text): the text takes most.
+constexpr int kPhaseStart[] = { 0, 760, 820, 850, 1000 };
+
+} // namespace
+
 TLoadWatch::TLoadWatch(QProgressBar* bar, int delayMs, std::function<void()> onShown)
     : FBar(bar)
     , FDelayMs(delayMs)
@@ -18,6 +28,19 @@ TLoadWatch::~TLoadWatch()
     if (FBar) FBar->hide();
 }
 
+bool TLoadWatch::BeginPhase(TLoadPhase phase)
+{
+    FPhase = phase;
+    const bool goOn = Step(0, 1);
+    if (OnPhase) OnPhase(phase);
+    return goOn;
+}
+
+bool TLoadWatch::Finish()
+{
+    return Step(1, 1);
+}
+
 bool TLoadWatch::Progress(std::size_t done, std::size_t total, void* arg)
 {
     return static_cast<TLoadWatch*>(arg)->Step(done, total);
@@ -28,13 +51,16 @@ bool TLoadWatch::Step(std::size_t done, std::size_t total)
     if (!FShown && FClock.elapsed() >= FDelayMs) {
         FShown = true;
         if (FBar) {
-            FBar->setRange(0, 1000);
+            FBar->setRange(0, kPhaseStart[4]);
             FBar->show();
         }
         if (FOnShown) FOnShown();
     }
-    if (FShown && FBar && total > 0)
-        FBar->setValue(static_cast<int>(static_cast<double>(done) * 1000.0 / static_cast<double>(total)));
+    if (FShown && FBar && total > 0) {
+        const int from = kPhaseStart[static_cast<int>(FPhase)], to = kPhaseStart[static_cast<int>(FPhase) + 1];
+        const double share = std::min(1.0, static_cast<double>(done) / static_cast<double>(total));
+        FBar->setValue(from + static_cast<int>(share * (to - from)));
+    }
     QCoreApplication::processEvents();
     return !FCancelled;
 }

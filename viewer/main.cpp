@@ -3,7 +3,6 @@
 #include "platform/ui/application.h"
 #include "platform/ui/display_check.h"
 #include "platform/ui/qt_application.h"
-#include "setup/setup_form.h"
 #include "viewer/viewer_form.h"
 #include "viewer/viewer_icon.h"
 
@@ -26,7 +25,7 @@ int main(int argc, char** argv)
     Application->SetIcon(MakeViewerIcon());
     try {
         Application->CreateForm(ViewerForm);
-        Application->CreateForm(SetupForm);
+        // The options dialog (SetupForm) is made when Ctrl+S first asks for it.
         TraceFirstFrame(ViewerForm->D3dView);
         const QStringList arguments = QCoreApplication::arguments().mid(1);
         if (!arguments.isEmpty()) {

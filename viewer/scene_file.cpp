@@ -3,6 +3,8 @@
 #include "platform/rm/interface/load_report.h"
 #include "rmkit/error_report.h"
 #include "scene/scene_reader.h"
+#include "scene/scene_records.h"
+#include "viewer/load_watch.h"
 #include "viewer/texture_finder.h"
 
 #include <QElapsedTimer>
@@ -33,29 +35,53 @@ QString FailureReason(const QString& path, HRESULT hr)
 
 } // namespace
 
-HRESULT ReadSceneFile(IDirect3DRM* rm, const QString& path, TSceneFile* scene, TSceneFileError* error)
+HRESULT ReadSceneFile(IDirect3DRM* rm, const QString& path, TSceneFile* scene, TSceneFileError* error, TLoadWatch* watch)
 {
     *error = {};
     if (!rm || !scene) return error->Result = D3DRMERR_BADVALUE;
     QElapsedTimer clock;
     clock.start();
+    const auto cancelled = [&] {
+        error->Result = D3DRMERR_BADFILE;
+        error->Cancelled = true;
+        error->Reason = QString::fromUtf8(rm::kLoadCancelledReason);
+        return error->Result;
+    };
     TSceneFile loaded;
     HRESULT hr = rm->CreateFrame(nullptr, loaded.Root.put());
     if (FAILED(hr)) {
         error->Reason = QString::fromStdString(HResultText(hr)).trimmed();
         return error->Result = hr;
     }
+    if (watch && !watch->BeginPhase(TLoadPhase::Parse)) return cancelled();
+    // The steps of the scene reader's LoadSceneFile, with the watcher between them: the
+    // library's load, then the custom records over the file's text.
     TTextureFinder textures(rm, TTextureFinder::SceneDirectories(path));
-    const QByteArray fileName = QFile::encodeName(path);
-    hr = LoadSceneFile(loaded.Root.get(), fileName.constData(), &TTextureFinder::Callback, &textures);
+    QByteArray fileName = QFile::encodeName(path);
+    hr = loaded.Root->Load(fileName.data(), nullptr, D3DRMLOAD_FROMFILE, &TTextureFinder::Callback, &textures);
+    if (SUCCEEDED(hr)) {
+        if (watch && !watch->BeginPhase(TLoadPhase::Records)) return cancelled();
+        // The text is mapped, not copied: the pages are the ones the load just read.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            hr = D3DRMERR_FILENOTFOUND;
+        } else {
+            const uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+            const QByteArray read = mapped || file.size() == 0 ? QByteArray() : file.readAll();
+            hr = ReadAdditionalData(mapped ? std::string_view(reinterpret_cast<const char*>(mapped), file.size())
+                                           : std::string_view(read.constData(), read.size()));
+        }
+    }
     if (FAILED(hr)) {
         error->Result = hr;
         error->Cancelled = rm::LastLoadDiagnostic().reason == rm::kLoadCancelledReason;
         error->Reason = FailureReason(path, hr);
         return hr;
     }
+    if (watch && !watch->BeginPhase(TLoadPhase::Measure)) return cancelled();
     loaded.Stats = CountScene(loaded.Root.get());
     loaded.MissingTextures = textures.Missing();
+    loaded.UnreadableTextures = textures.Unreadable();
     loaded.LoadMilliseconds = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     *scene = std::move(loaded);
     return S_OK;

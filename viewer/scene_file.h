@@ -13,7 +13,8 @@
 struct TSceneFile {
     rm::RefPtr<IDirect3DRMFrame> Root; // the scene's own root frame, with no parent
     TSceneStats Stats;
-    QStringList MissingTextures; // texture names for which no picture was had
+    QStringList MissingTextures; // texture names for which no file was found
+    QStringList UnreadableTextures; // "name: why" for each texture found but not readable
     double LoadMilliseconds = 0; // reading, building and counting
 };
 
@@ -23,7 +24,12 @@ struct TSceneFileError {
     QString Reason; // "line 12: number expected", or why the file could not be read
 };
 
+class TLoadWatch;
+
 // Reads the file at path into scene (through rm, not owned). Returns S_OK with scene filled,
-// or the failure with error filled and scene left as it was. The load's progress goes to the
-// watcher installed for this thread (rm::SetLoadProgressCallback).
-HRESULT ReadSceneFile(IDirect3DRM* rm, const QString& path, TSceneFile* scene, TSceneFileError* error);
+// or the failure with error filled and scene left as it was. watch (may be null) is given
+// the phases Parse, Records and Measure; the loader's progress goes to it (or to the watcher
+// installed for this thread, rm::SetLoadProgressCallback). A load it cancels fails with
+// error->Cancelled set.
+HRESULT ReadSceneFile(
+    IDirect3DRM* rm, const QString& path, TSceneFile* scene, TSceneFileError* error, TLoadWatch* watch = nullptr);

@@ -18,16 +18,17 @@ QString MatchEntry(const QDir& directory, const QString& part, QDir::Filters fil
     return {};
 }
 
-// The path below directory whose parts match parts without regard to case; "" when none.
-QString MatchPath(QDir directory, const QStringList& parts)
+// The path below directory whose parts match parts without regard to case, the last part a
+// file (or, with folder, a folder); "" when none.
+QString MatchPath(QDir directory, const QStringList& parts, bool folder = false)
 {
     for (int i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
-        const QString entry = MatchEntry(directory, parts[i], last ? QDir::Files : QDir::Dirs);
+        const QString entry = MatchEntry(directory, parts[i], last && !folder ? QDir::Files : QDir::Dirs);
         if (entry.isEmpty()) return {};
         if (last) {
             const QString path = directory.filePath(entry);
-            return QFileInfo(path).isFile() ? path : QString();
+            return (folder ? QFileInfo(path).isDir() : QFileInfo(path).isFile()) ? path : QString();
         }
         if (!directory.cd(entry)) return {};
     }
@@ -58,17 +59,27 @@ QStringList TTextureFinder::SceneDirectories(const QString& path)
     return directories;
 }
 
-QString TTextureFinder::FindBeside(const QDir& directory, const QString& name)
+namespace {
+
+// FindBeside for a file, or with folder for a folder of that name.
+QString FindEntryBeside(const QDir& directory, const QString& name, bool folder)
 {
     QString path = name;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty()) return {};
     if (!path.startsWith(QLatin1Char('/')) && !parts.first().endsWith(QLatin1Char(':'))) {
-        const QString below = MatchPath(directory, parts);
+        const QString below = MatchPath(directory, parts, folder);
         if (!below.isEmpty()) return below;
     }
-    return MatchPath(directory, { parts.last() });
+    return MatchPath(directory, { parts.last() }, folder);
+}
+
+} // namespace
+
+QString TTextureFinder::FindBeside(const QDir& directory, const QString& name)
+{
+    return FindEntryBeside(directory, name, false);
 }
 
 HRESULT TTextureFinder::Callback(char* name, void* arg, IDirect3DRMTexture** texture)
@@ -77,21 +88,49 @@ HRESULT TTextureFinder::Callback(char* name, void* arg, IDirect3DRMTexture** tex
     if (!finder || !name || !texture) return D3DRMERR_BADVALUE;
     *texture = nullptr;
     const QString text = QString::fromUtf8(name);
-    const HRESULT hr = finder->MakeTexture(text, texture);
-    if (FAILED(hr)) finder->FMissing.append(text);
+    QString why;
+    const HRESULT hr = finder->MakeTexture(text, texture, &why);
+    if (FAILED(hr)) {
+        if (why.isEmpty())
+            finder->FMissing.append(text);
+        else
+            finder->FUnreadable.append(QStringLiteral("%1: %2").arg(text, why));
+    }
     return hr;
 }
 
-HRESULT TTextureFinder::MakeTexture(const QString& name, IDirect3DRMTexture** texture)
+QString TTextureFinder::UnreadableReason(const QString& path, const QImageReader& reader)
+{
+    const QFileInfo file(path);
+    if (file.size() == 0) return QStringLiteral("the file is empty");
+    if (!file.isReadable()) return QStringLiteral("the file may not be read");
+    // Content of a format the readers recognise that still gave no picture was cut short or
+    // damaged; other content is no picture they know.
+    if (QImageReader::imageFormat(path).isEmpty()) return QStringLiteral("not a picture of a known format");
+    return QStringLiteral("the picture is truncated or damaged (%1)").arg(reader.errorString());
+}
+
+HRESULT TTextureFinder::MakeTexture(const QString& name, IDirect3DRMTexture** texture, QString* why)
 {
     QString path;
     for (const QDir& directory : FDirectories)
         if (!(path = FindBeside(directory, name)).isEmpty()) break;
-    if (path.isEmpty()) return D3DRMERR_FILENOTFOUND;
+    if (path.isEmpty()) {
+        for (const QDir& directory : FDirectories)
+            if (!FindEntryBeside(directory, name, true).isEmpty()) {
+                *why = QStringLiteral("it is a folder");
+                return D3DRMERR_BADFILE;
+            }
+        return D3DRMERR_FILENOTFOUND;
+    }
     // The reader goes by the name's suffix first, then by the content (TGA has no signature).
     QImageReader reader(path);
     QImage image = reader.read();
-    if (image.isNull() || !FRM) return D3DRMERR_BADFILE;
+    if (image.isNull()) {
+        *why = UnreadableReason(path, reader);
+        return D3DRMERR_BADFILE;
+    }
+    if (!FRM) return D3DRMERR_BADVALUE;
     if (image.width() > kMaxTextureSide || image.height() > kMaxTextureSide)
         image = image.scaled(kMaxTextureSide, kMaxTextureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     // 0xAARRGGBB words, rows top to bottom: the library's own layout and default masks.
@@ -103,5 +142,7 @@ HRESULT TTextureFinder::MakeTexture(const QString& name, IDirect3DRMTexture** te
     pixels.rgb = TRUE;
     pixels.bytes_per_line = static_cast<int>(image.bytesPerLine());
     pixels.buffer1 = image.bits();
-    return FRM->CreateTexture(&pixels, texture);
+    const HRESULT hr = FRM->CreateTexture(&pixels, texture);
+    if (FAILED(hr)) *why = QStringLiteral("no texture could be made of it");
+    return hr;
 }

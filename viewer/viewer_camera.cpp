@@ -1,9 +1,8 @@
-// Fitting the camera to the scene, and orbiting, zooming and panning it with the mouse.
+// Framing the scene (viewer/view_framing.h), and orbiting, zooming and panning it with the mouse.
 #include "viewer/viewer_form.h"
 
 #include "d3dvcs/d3d_view.h"
 #include "d3dvcs/vport.h"
-#include "rmkit/camera_fit.h"
 #include "viewer/orbit_camera.h"
 
 #include <QApplication>
@@ -22,32 +21,62 @@ void TViewerForm::ShowScene(rm::RefPtr<IDirect3DRMFrame> Root)
     FPick = {};
     if (FRoot) D3dView->IScene->DeleteChild(FRoot.get());
     FRoot = std::move(Root);
-    D3dView->IScene->AddChild(FRoot.get());
-    D3DRMBOX box {};
-    if (SUCCEEDED(GetFrameBox(FRoot.get(), &box)) && FStats.Vertices > 0) {
-        FCentre = { (box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2 };
-        const D3DVECTOR d { box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z };
-        FReach = std::max(0.5f * std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), 1e-6f);
-    } else {
-        FCentre = {};
-        FReach = 1;
-    }
+    if (FRoot) D3dView->IScene->AddChild(FRoot.get());
+    FExtent = MeasureScene(FRoot.get());
     ShowSceneStatus();
-    FitView(8);
+    if (FRoot)
+        FitView(8);
+    else
+        D3dView->Redraw();
+}
+
+TViewerForm::TViewSnapshot TViewerForm::SnapshotView() const
+{
+    TViewSnapshot view;
+    IDirect3DRMViewport* viewport = Port->IRMVport;
+    IDirect3DRMFrame* camera = Port->GetCamera();
+    if (!viewport || !camera) return view;
+    camera->GetPosition(D3dView->IScene, &view.Position);
+    camera->GetOrientation(D3dView->IScene, &view.Direction, &view.Up);
+    view.Front = viewport->GetFront();
+    view.Back = viewport->GetBack();
+    view.Field = viewport->GetField();
+    return view;
+}
+
+void TViewerForm::RestoreView(const TViewSnapshot& View)
+{
+    IDirect3DRMViewport* viewport = Port->IRMVport;
+    IDirect3DRMFrame* camera = Port->GetCamera();
+    if (!viewport || !camera) return;
+    camera->SetPosition(D3dView->IScene, View.Position.x, View.Position.y, View.Position.z);
+    camera->SetOrientation(
+        D3dView->IScene, View.Direction.x, View.Direction.y, View.Direction.z, View.Up.x, View.Up.y, View.Up.z);
+    // The planes in the order the viewport takes them (the front always before the back).
+    if (View.Front < viewport->GetBack()) {
+        viewport->SetFront(View.Front);
+        viewport->SetBack(View.Back);
+    } else {
+        viewport->SetBack(View.Back);
+        viewport->SetFront(View.Front);
+    }
+    viewport->SetField(View.Field);
+    D3dView->Redraw();
 }
 
 void TViewerForm::FitView(int Kind)
 {
     if (!FRoot || !Port->IRMVport) return;
-    FitCameraToFrame(FRoot.get(), Port->IRMVport, static_cast<std::int8_t>(Kind));
+    FrameScene(Port->IRMVport, FExtent, Kind);
     D3dView->Redraw();
 }
 
 void TViewerForm::Zoom(double Notches)
 {
     if (!FRoot || !Port->IRMVport || Notches == 0) return;
-    DollyCamera(Port->GetCamera(), Port->IRMVport, FCentre,
-        static_cast<D3DVALUE>(std::pow(kZoomPerNotch, Notches)), FReach);
+    DollyCamera(Port->GetCamera(), Port->IRMVport, FExtent.Centre,
+        static_cast<D3DVALUE>(std::pow(kZoomPerNotch, Notches)), FExtent.Reach);
+    FitDepthPlanes(Port->IRMVport, FExtent);
     D3dView->Redraw();
 }
 
@@ -75,12 +104,13 @@ void TViewerForm::PortMouseMove(QObject*, TShiftState, int X, int Y)
     IDirect3DRMFrame* camera = Port->GetCamera();
     if (FDragButton == Qt::LeftButton) {
         // The scene follows the pointer: dragging right turns its near side to the right.
-        OrbitCamera(camera, FCentre, -kOrbitPerPixel * static_cast<D3DVALUE>(delta.x()),
+        OrbitCamera(camera, FExtent.Centre, -kOrbitPerPixel * static_cast<D3DVALUE>(delta.x()),
             -kOrbitPerPixel * static_cast<D3DVALUE>(delta.y()));
     } else {
-        const D3DVALUE unit = UnitsPerPixel(camera, Port->IRMVport, FCentre)
+        const D3DVALUE unit = UnitsPerPixel(camera, Port->IRMVport, FExtent.Centre)
             * static_cast<D3DVALUE>(Port->devicePixelRatioF());
         PanCamera(camera, -unit * static_cast<D3DVALUE>(delta.x()), unit * static_cast<D3DVALUE>(delta.y()));
+        FitDepthPlanes(Port->IRMVport, FExtent);
     }
     D3dView->Redraw();
 }

@@ -133,7 +133,9 @@ void TViewerForm::CancelLoad()
 
 void TViewerForm::ShowOptions()
 {
-    if (!SetupForm || Loading()) return;
+    if (Loading()) return;
+    // Made on first use: the first picture does not wait for the dialog's pages.
+    if (!SetupForm) Application->CreateForm(SetupForm);
     SetupForm->View = D3dView;
     SetupForm->ShowModal();
     // The dialog may have made a new device (another driver): the headlight stays on the

@@ -11,6 +11,8 @@
 #include "platform/ui/form.h"
 #include "rmkit/face_pick.h"
 #include "viewer/scene_stats.h"
+#include "viewer/load_watch.h"
+#include "viewer/view_framing.h"
 
 #include <QPoint>
 #include <QString>
@@ -20,7 +22,7 @@
 
 class QProgressBar;
 class TD3dView;
-class TLoadWatch;
+struct TSceneFile;
 class TStatusBar;
 class TVport;
 
@@ -52,10 +54,11 @@ public:
     bool Loading() const { return FWatch != nullptr; }
 
     // Looking (viewer_camera.cpp).
-    // Fits the camera to the whole scene from the toolkit's view kind 1..8 (8 is the front view
-    // that opening uses); Home fits again from the front.
+    // Frames the whole scene from view kind 1..8 (viewer/view_framing.h; 8 is the front view
+    // that opening and Home use), clipping planes set to the scene.
     void FitView(int Kind);
-    D3DVECTOR SceneCentre() const { return FCentre; }
+    D3DVECTOR SceneCentre() const { return FExtent.Centre; }
+    const TSceneExtent& SceneExtent() const { return FExtent; }
 
     // Inspecting (viewer_pick.cpp): the face under a point of the viewport control (its logical
     // pixels), outlined and told in the status bar; nothing under it clears the pick.
@@ -71,13 +74,18 @@ public:
     QString FileName() const { return FFileName; }
     IDirect3DRMFrame* SceneRoot() const { return FRoot.get(); }
     const TSceneStats& Stats() const { return FStats; }
-    int MissingTextures() const { return FMissingTextures; }
+    // Textures of the scene that were not found, and those found but not readable (the status
+    // bar counts both; its tooltip names them).
+    int MissingTextures() const { return static_cast<int>(FMissingTextures.size()); }
+    int UnreadableTextures() const { return static_cast<int>(FUnreadableTextures.size()); }
 
     // The file dialogs; tests put their own in. Each returns the path chosen, or "".
     std::function<QString(QWidget* Parent, const QString& Directory)> ChooseOpenFile;
     std::function<QString(QWidget* Parent, const QString& Suggested)> ChooseSaveFile;
     // How long a load runs before its progress is shown, in milliseconds.
     int ProgressDelayMs = 300;
+    // Told as each phase of a load begins (tests cancel a load in a chosen phase).
+    std::function<void(TLoadPhase)> OnLoadPhase;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -98,8 +106,19 @@ private:
     void PortMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void PortMouseUp(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
     void Zoom(double Notches);
-    // Shows the scene root's new content: root, counts and centre, camera fitted.
+    // Shows the scene root's new content: root, counts and centre, camera fitted (null: an
+    // empty view).
     void ShowScene(rm::RefPtr<IDirect3DRMFrame> Root);
+    // Shows a scene just read and draws it, the load's last phase; when the watch is cancelled
+    // meanwhile, the scene, counts and view shown before come back and the result is false.
+    bool ShowLoaded(TSceneFile& Scene, TLoadWatch& Watch);
+    // The camera's pose and the viewport's planes, to put back after a cancelled load.
+    struct TViewSnapshot {
+        D3DVECTOR Position {}, Direction { 0, 0, 1 }, Up { 0, 1, 0 };
+        D3DVALUE Front = 1, Back = 100, Field = 0.5f;
+    };
+    TViewSnapshot SnapshotView() const;
+    void RestoreView(const TViewSnapshot& View);
 
     // Status bar (viewer_pick.cpp).
     void ShowSceneStatus();
@@ -112,10 +131,9 @@ private:
     QString FFileName;
     QString FBrowsePath; // the file last tried: next and previous step from it
     TSceneStats FStats;
-    int FMissingTextures = 0;
+    QStringList FMissingTextures, FUnreadableTextures;
     double FLoadMilliseconds = 0;
-    D3DVECTOR FCentre {}; // centre of the scene's box, in the view's scene coordinates
-    D3DVALUE FReach = 1; // half the box's diagonal
+    TSceneExtent FExtent; // the scene's box, centre and reach, in the view's scene coordinates
     TFacePick FPick;
 
     TLoadWatch* FWatch = nullptr; // the load under way

@@ -64,8 +64,13 @@ bool TViewerForm::OpenFile(const QString& Path)
             StatBar->SetSimpleText(QStringLiteral("Opening %1 ... (Esc cancels)").arg(name));
             setCursor(Qt::BusyCursor);
         });
+        watch.OnPhase = OnLoadPhase;
         FWatch = &watch;
-        hr = ReadSceneFile(D3dView->IRM, path, &scene, &error);
+        hr = ReadSceneFile(D3dView->IRM, path, &scene, &error, &watch);
+        if (SUCCEEDED(hr) && !ShowLoaded(scene, watch)) {
+            hr = D3DRMERR_BADFILE;
+            error.Cancelled = true;
+        }
         FWatch = nullptr;
         if (watch.Shown()) unsetCursor();
     }
@@ -83,13 +88,36 @@ bool TViewerForm::OpenFile(const QString& Path)
     }
 
     FFileName = path;
-    FStats = scene.Stats;
-    FMissingTextures = static_cast<int>(scene.MissingTextures.size());
-    FLoadMilliseconds = scene.LoadMilliseconds;
     SetCaption(name);
-    ShowScene(std::move(scene.Root));
+    ShowSceneStatus();
     CloseIfAsked();
     return true;
+}
+
+bool TViewerForm::ShowLoaded(TSceneFile& Scene, TLoadWatch& Watch)
+{
+    // What is shown now comes back whole when the load is cancelled after the swap.
+    const rm::RefPtr<IDirect3DRMFrame> root = FRoot;
+    const TSceneStats stats = FStats;
+    const QStringList missing = FMissingTextures, unreadable = FUnreadableTextures;
+    const double milliseconds = FLoadMilliseconds;
+    const TViewSnapshot view = SnapshotView();
+
+    if (!Watch.BeginPhase(TLoadPhase::FirstDraw)) return false;
+    FStats = Scene.Stats;
+    FMissingTextures = Scene.MissingTextures;
+    FUnreadableTextures = Scene.UnreadableTextures;
+    FLoadMilliseconds = Scene.LoadMilliseconds;
+    ShowScene(std::move(Scene.Root));
+    if (Watch.Finish()) return true;
+
+    FStats = stats;
+    FMissingTextures = missing;
+    FUnreadableTextures = unreadable;
+    FLoadMilliseconds = milliseconds;
+    ShowScene(root);
+    RestoreView(view);
+    return false;
 }
 
 void TViewerForm::CloseIfAsked()

@@ -80,6 +80,7 @@ void TViewerForm::DrawPickOutline()
 
 void TViewerForm::ShowSceneStatus()
 {
+    StatBar->setToolTip(QString());
     if (!FRoot) {
         StatBar->SetSimpleText(QStringLiteral("Ctrl+O opens a scene file; a file can also be dropped here"));
         return;
@@ -89,8 +90,21 @@ void TViewerForm::ShowSceneStatus()
               .arg(Plural(FStats.Frames, "frame", "frames"), Plural(FStats.Meshes, "mesh", "meshes"),
                   Plural(FStats.Vertices, "vertex", "vertices"), Plural(FStats.Faces, "face", "faces"))
               .arg(FLoadMilliseconds, 0, 'f', 0);
-    if (FMissingTextures > 0)
-        text += QStringLiteral(" | %1 not found").arg(Plural(FMissingTextures, "texture", "textures"));
+    // "2 textures not found, 1 unreadable"; the tooltip names each with why.
+    const int missing = MissingTextures(), unreadable = UnreadableTextures();
+    if (missing > 0 || unreadable > 0) {
+        QStringList counts;
+        if (missing > 0) counts << QStringLiteral("%1 not found").arg(Plural(missing, "texture", "textures"));
+        if (unreadable > 0)
+            counts << (missing > 0 ? QStringLiteral("%1 unreadable").arg(unreadable)
+                                   : QStringLiteral("%1 unreadable").arg(Plural(unreadable, "texture", "textures")));
+        text += QStringLiteral(" | ") + counts.join(QStringLiteral(", "));
+        QStringList lines;
+        for (const QString& name : FMissingTextures)
+            lines << QStringLiteral("%1: not found").arg(name);
+        lines << FUnreadableTextures;
+        StatBar->setToolTip(lines.join(QLatin1Char('\n')));
+    }
     StatBar->SetSimpleText(text);
 }
 

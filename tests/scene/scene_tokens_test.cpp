@@ -1,12 +1,15 @@
 // The scene reader's token rules: words and fields, cuts, blanks, comments, the text's end.
 #include "scene/scene_fields.h"
+#include "scene/scene_records.h"
 #include "scene/scene_tokens.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -128,3 +131,61 @@ TEST(SceneFieldsTest, ConvertsNumbersAndStrings)
 }
 
 }  // namespace
+
+// ---- FindRecord: the jumps over plain text find what reading word by word finds ------------
+
+namespace {
+
+// FindRecord read word by word, as it was before it learned to jump: the reference.
+bool FindRecordWordByWord(TSceneCursor* cursor, const char* keyword)
+{
+    char word[10] = "";
+    while (NextToken(cursor, word, sizeof word, 0)) {
+        if (std::strcmp(word, "template") == 0) {
+            NextToken(cursor, nullptr, 0, '{');
+            SkipBlock(cursor);
+        } else if (std::strcmp(word, keyword) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every place FindRecord stops at over text, as offsets (and the end's, -1 when it ran out).
+std::vector<long> Stops(const std::string& text, bool (*find)(TSceneCursor*, const char*))
+{
+    std::vector<long> stops;
+    TSceneCursor cursor = SceneCursorOver(text);
+    while (find(&cursor, "YF_Light"))
+        stops.push_back(cursor.Pos - text.data());
+    stops.push_back(cursor.AtEnd() ? -1 : cursor.Pos - text.data());
+    return stops;
+}
+
+}  // namespace
+
+TEST(FindRecordTest, StopsWhereReadingWordByWordStops)
+{
+    // Pieces that meet every rule of the tokenizer: words cut at nine characters, comments
+    // inside and between words, templates, the keyword alone, glued, cut and split by comments.
+    const std::vector<std::string> pieces = {
+        "YF_Light ", "YF_Light", "\n", " ", "\t", "1.000000;2.000000;,", "123456789YF_Light ", "12345678YF_Light ",
+        "xYF_Light ", "YF_Lig#c\nht ", "YF_#c\n  Light ", "template T { <ab> YF_Light } ", "template", "{", "}",
+        "// YF_Light\n", "#\n", "/", "YF_LightY ", "tem/x\nplate { } ", "0;", "YF_Light\r\n", "Frame a {", std::string("\0x", 2)};
+    std::mt19937 random(35);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int count = static_cast<int>(random() % 40);
+        for (int i = 0; i < count; ++i)
+            text += pieces[random() % pieces.size()];
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Stops(text, FindRecord), Stops(text, FindRecordWordByWord));
+    }
+    // Long plain stretches, where the jumps happen, with the keyword far in.
+    std::string longText;
+    for (int i = 0; i < 300000; ++i)
+        longText += (i % 7 == 0) ? "0.125;-1.5;,\n" : "42;";
+    const std::string withRecord = longText + " YF_Light { } " + longText + "tem#\nplate { YF_Light } YF_Light";
+    EXPECT_EQ(Stops(withRecord, FindRecord), Stops(withRecord, FindRecordWordByWord));
+    EXPECT_EQ(Stops(longText, FindRecord), std::vector<long>{-1});
+}

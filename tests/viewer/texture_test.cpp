@@ -3,9 +3,11 @@
 #include "viewer_fixture.h"
 
 #include "platform/rm/interface/ref_ptr.h"
+#include "platform/ui/status_bar.h"
 #include "viewer/texture_finder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 namespace {
@@ -54,28 +56,46 @@ void SavePicture(const QString& path, const char* format)
 
 } // namespace
 
-TEST_F(ViewerTest, TexturesAreFoundWhateverTheirCaseAndTheMissingOnesCounted)
+TEST_F(ViewerTest, TexturesAreFoundWhateverTheirCaseAndTheMissingAndUnreadableOnesCounted)
 {
     QDir(Dir.path()).mkpath(QStringLiteral("Maps"));
+    QDir(Dir.path()).mkpath(QStringLiteral("folder.png"));
     SavePicture(QDir(Dir.path()).filePath("Brick.PNG"), "PNG");
     SavePicture(QDir(Dir.path()).filePath("wall.bmp"), "BMP");
     SavePicture(QDir(Dir.path()).filePath("Maps/Sky.jpg"), "JPG");
     Write("broken.png", "not a picture");
+    Write("empty.png", "");
+    SavePicture(QDir(Dir.path()).filePath("whole.png"), "PNG");
+    QFile whole(QDir(Dir.path()).filePath("whole.png"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    Write("truncated.png", whole.readAll().left(40)); // the signature and the header, no pixels
     const QStringList names = {
         "brick.png", // only the case differs
         "C:\\\\art\\\\export\\\\WALL.BMP", // another system's folder: the name alone, beside the file
         "maps/SKY.JPG", // a folder below the scene's, any case
         "missing.png", // not there
-        "broken.png", // there but unreadable
+        "broken.png", // there but no picture
+        "empty.png", // there but empty
+        "truncated.png", // a picture cut short
+        "Folder.png", // a folder of that name
     };
     ASSERT_TRUE(Form->OpenFile(Write("textured.x", TexturedScene(names))));
-    EXPECT_TRUE(FaceTextured(Form->SceneRoot(), 0));
-    EXPECT_TRUE(FaceTextured(Form->SceneRoot(), 1));
-    EXPECT_TRUE(FaceTextured(Form->SceneRoot(), 2));
-    EXPECT_FALSE(FaceTextured(Form->SceneRoot(), 3));
-    EXPECT_FALSE(FaceTextured(Form->SceneRoot(), 4));
-    EXPECT_EQ(Form->MissingTextures(), 2);
-    EXPECT_TRUE(Status().endsWith(QStringLiteral(" | 2 textures not found"))) << Status().toStdString();
+    for (int face = 0; face < names.size(); ++face)
+        EXPECT_EQ(FaceTextured(Form->SceneRoot(), face), face < 3) << names[face].toStdString();
+    EXPECT_EQ(Form->MissingTextures(), 1);
+    EXPECT_EQ(Form->UnreadableTextures(), 4);
+    EXPECT_TRUE(Status().endsWith(QStringLiteral(" | 1 texture not found, 4 unreadable"))) << Status().toStdString();
+    const QString tip = Form->StatBar->toolTip();
+    for (const char* line : { "missing.png: not found", "broken.png: not a picture of a known format",
+             "empty.png: the file is empty", "truncated.png: the picture is truncated or damaged",
+             "Folder.png: it is a folder" })
+        EXPECT_TRUE(tip.contains(QString::fromUtf8(line))) << line << " in " << tip.toStdString();
+
+    // Only unreadable ones: counted on their own.
+    ASSERT_TRUE(Form->OpenFile(Write("empty.x", TexturedScene({ "empty.png" }))));
+    EXPECT_TRUE(Status().endsWith(QStringLiteral(" | 1 texture unreadable"))) << Status().toStdString();
+    ASSERT_TRUE(Form->OpenFile(Write("plate.x", kPlateScene)));
+    EXPECT_TRUE(Form->StatBar->toolTip().isEmpty());
 }
 
 TEST_F(ViewerTest, ASceneOpenedThroughALinkFindsTheTexturesBesideTheFileItLeadsTo)

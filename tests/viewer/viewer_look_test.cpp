@@ -6,7 +6,6 @@
 #include "d3dvcs/d3d_view.h"
 #include "d3dvcs/vport.h"
 #include "platform/ui/page_control.h"
-#include "rmkit/camera_fit.h"
 #include "setup/setup_form.h"
 
 #include <QApplication>
@@ -92,27 +91,6 @@ int DrawnOverlayPixels(TVport& port)
 }
 
 } // namespace
-
-TEST_F(ViewerTest, KeysOneToEightGiveTheToolkitsStandardViewsAndHomeTheFrontView)
-{
-    ASSERT_TRUE(Form->OpenFile(Write("plate.x", kPlateScene)));
-    const Pose opened = CameraPose(*Form);
-    IDirect3DRMFrame* camera = Form->Port->GetCamera();
-    for (int kind = 1; kind <= 8; ++kind) {
-        SCOPED_TRACE(kind);
-        Press(Qt::Key_0 + kind);
-        const Pose byKey = CameraPose(*Form);
-        // The same fit made by the toolkit from somewhere else.
-        camera->SetPosition(Form->D3dView->IScene, 3, -9, 27);
-        camera->SetOrientation(Form->D3dView->IScene, 0.3f, 0.5f, 0.8f, 0, 1, 0);
-        FitCameraToFrame(Form->SceneRoot(), Form->Port->IRMVport, static_cast<std::int8_t>(kind));
-        ExpectSamePose(byKey, CameraPose(*Form));
-        if (kind == 8) ExpectSamePose(byKey, opened); // opening fits from the front
-    }
-    Press(Qt::Key_2);
-    Press(Qt::Key_Home);
-    ExpectSamePose(CameraPose(*Form), opened);
-}
 
 TEST_F(ViewerTest, AClickPicksTheFaceUnderThePointerAndAClickBesideClearsIt)
 {

@@ -7,6 +7,7 @@
 #include "platform/rm/interface/ref_ptr.h"
 #include "platform/ui/application.h"
 #include "platform/ui/status_bar.h"
+#include "viewer/load_watch.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QProgressBar>
@@ -219,11 +221,48 @@ TEST_F(ViewerTest, ALongLoadShowsItsProgressAndKeepsTheWindowAlive)
     Form->ProgressDelayMs = 0;
     bool painted = false; // an event queued before the load runs during it
     QTimer::singleShot(0, Form.get(), [&] { painted = Form->Loading(); });
+    std::vector<int> atPhase; // the bar's value as each phase begins
+    Form->OnLoadPhase = [&](TLoadPhase) { atPhase.push_back(Form->LoadBar->value()); };
     ASSERT_TRUE(Form->OpenFile(large));
     EXPECT_TRUE(painted);
-    EXPECT_GT(Form->LoadBar->value(), 0);
+    ASSERT_EQ(atPhase.size(), 4u) << "parse, records, measure, first draw";
+    for (std::size_t i = 1; i < atPhase.size(); ++i)
+        EXPECT_GT(atPhase[i], atPhase[i - 1]) << "the bar moves on in phase " << i;
+    EXPECT_EQ(Form->LoadBar->value(), Form->LoadBar->maximum()) << "it ends full";
     EXPECT_FALSE(Form->LoadBar->isVisible());
     EXPECT_EQ(Form->Stats().Faces, 19800);
+}
+
+TEST_F(ViewerTest, EscCancelsALoadInEachPhaseAndKeepsNothingOfIt)
+{
+    const QString plate = Write("plate.x", kPlateScene);
+    const QString large = Write("large.x", LargeScene());
+    for (TLoadPhase phase : { TLoadPhase::Parse, TLoadPhase::Records, TLoadPhase::Measure, TLoadPhase::FirstDraw }) {
+        SCOPED_TRACE(static_cast<int>(phase));
+        Form->OnLoadPhase = {};
+        ASSERT_TRUE(Form->OpenFile(plate));
+        IDirect3DRMFrame* root = Form->SceneRoot();
+        const QImage picture = Form->D3dView->Picture().copy();
+        D3DVECTOR before, after;
+        Form->Port->GetCamera()->GetPosition(Form->D3dView->IScene, &before);
+        const D3DVALUE front = Form->Port->IRMVport->GetFront(), back = Form->Port->IRMVport->GetBack();
+        // Esc arrives while the phase runs: the loader's next report, or the next phase's start.
+        Form->OnLoadPhase = [&](TLoadPhase now) {
+            if (now == phase)
+                QCoreApplication::postEvent(Form.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        };
+        EXPECT_FALSE(Form->OpenFile(large));
+        EXPECT_EQ(Form->SceneRoot(), root);
+        EXPECT_EQ(Form->FileName(), plate);
+        EXPECT_EQ(Form->Stats().Faces, 2);
+        EXPECT_EQ(Status(), QStringLiteral("Opening large.x cancelled"));
+        EXPECT_TRUE(Boxes.Shown().empty());
+        Form->Port->GetCamera()->GetPosition(Form->D3dView->IScene, &after);
+        EXPECT_NEAR(after.z, before.z, 1e-5f);
+        EXPECT_EQ(Form->Port->IRMVport->GetFront(), front);
+        EXPECT_EQ(Form->Port->IRMVport->GetBack(), back);
+        EXPECT_TRUE(Form->D3dView->Picture() == picture) << "the picture before is shown again";
+    }
 }
 
 TEST_F(ViewerTest, EscOrClosingTheWindowCancelsALoadAndKeepsTheSceneBefore)

@@ -1,6 +1,9 @@
 #include "rm_fixture.h"
 
+#include "platform/rm/interface/hierarchy_box.h"
+
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -123,6 +126,33 @@ TEST_F(MeshBuilders, AddFrameTakesMeshesInTheFramesCoordinates)
     b->GetBox(&box);
     EXPECT_VEC_NEAR(box.min, 0, 0, 0, 1e-6);
     EXPECT_VEC_NEAR(box.max, 1, 11, 0, 1e-6);
+}
+
+TEST_F(MeshBuilders, TheHierarchysBoxReadInPlaceIsTheBoxAddFrameGives)
+{
+    auto top = Frame();
+    top->SetPosition(nullptr, 100, 0, 0);
+    auto turned = Frame(top.get());
+    turned->SetPosition(top.get(), 0.3f, 10, -7);
+    turned->SetOrientation(top.get(), 0.2f, 0.9f, 0.4f, 0.1f, 0.3f, -0.8f);
+    turned->AddScale(D3DRMCOMBINE_BEFORE, 1e-3f, 2.5f, 1);
+    auto deeper = Frame(turned.get());
+    deeper->SetPosition(turned.get(), -4, 1e5f, 3);
+    auto square = Square(rm.get());
+    for (IDirect3DRMFrame* frame : {top.get(), turned.get(), deeper.get()})
+        frame->AddVisual(square.get());
+    auto empty = Frame();
+    for (IDirect3DRMFrame* frame : {top.get(), turned.get(), deeper.get(), empty.get()}) {
+        auto b = Builder();
+        ASSERT_EQ(b->AddFrame(frame), S_OK);
+        D3DRMBOX copied, inPlace;
+        b->GetBox(&copied);
+        ASSERT_EQ(rm::GetHierarchyBox(frame, &inPlace), S_OK);
+        EXPECT_EQ(std::memcmp(&copied, &inPlace, sizeof copied), 0) << "the very same floats";
+    }
+    D3DRMBOX box;
+    EXPECT_EQ(rm::GetHierarchyBox(nullptr, &box), D3DRMERR_BADVALUE);
+    EXPECT_EQ(rm::GetHierarchyBox(top.get(), nullptr), D3DRMERR_BADVALUE);
 }
 
 TEST_F(MeshBuilders, SavesTextThatLoadsBack)
