@@ -11,6 +11,9 @@ namespace {
 // Measured on a generated sphere of 10^6 triangles (79 MB of text): the text takes most.
 constexpr int kPhaseStart[] = { 0, 760, 820, 850, 1000 };
 
+// The least time between two runs of the queued events, in milliseconds.
+constexpr qint64 kEventsEveryMs = 15;
+
 } // namespace
 
 TLoadWatch::TLoadWatch(QProgressBar* bar, int delayMs, std::function<void()> onShown)
@@ -31,6 +34,7 @@ TLoadWatch::~TLoadWatch()
 bool TLoadWatch::BeginPhase(TLoadPhase phase)
 {
     FPhase = phase;
+    FEventsAt = -kEventsEveryMs; // a phase's start always lets the events run
     const bool goOn = Step(0, 1);
     if (OnPhase) OnPhase(phase);
     return goOn;
@@ -38,6 +42,7 @@ bool TLoadWatch::BeginPhase(TLoadPhase phase)
 
 bool TLoadWatch::Finish()
 {
+    FEventsAt = -kEventsEveryMs;
     return Step(1, 1);
 }
 
@@ -61,6 +66,12 @@ bool TLoadWatch::Step(std::size_t done, std::size_t total)
         const double share = std::min(1.0, static_cast<double>(done) / static_cast<double>(total));
         FBar->setValue(from + static_cast<int>(share * (to - from)));
     }
-    QCoreApplication::processEvents();
+    // The loader asks often; painting the window at each of its reports costs more than the
+    // reading between them, so the events run at most every few milliseconds.
+    const qint64 now = FClock.elapsed();
+    if (now - FEventsAt >= kEventsEveryMs) {
+        FEventsAt = now;
+        QCoreApplication::processEvents();
+    }
     return !FCancelled;
 }

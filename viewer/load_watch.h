@@ -2,8 +2,9 @@
 // Keeping the window alive while a scene loads on the user-interface thread. The 3D library
 // has one object registry per process and is not made for threads, so the load is not moved
 // to another thread: instead, while a TLoadWatch lives, the loader calls it every few
-// thousand tokens, and the viewer at each step of its own (the phases below); each call lets
-// the queued events run (painting, Esc, the window's close) and, once the load has taken
+// thousand tokens, and the viewer at each step of its own (the phases below); the calls let
+// the queued events run (painting, Esc, the window's close; at most every 15 ms, and at each
+// phase's start) and, once the load has taken
 // longer than a moment, shows how far it got. Cancel makes the load stop at its next call;
 // nothing of it is then kept.
 
@@ -54,6 +55,7 @@ private:
     std::function<void()> FOnShown;
     QElapsedTimer FClock;
     TLoadPhase FPhase = TLoadPhase::Parse;
+    qint64 FEventsAt = -1000000; // when the queued events last ran, on FClock
     bool FCancelled = false;
     bool FShown = false;
 };
