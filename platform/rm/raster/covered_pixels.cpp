@@ -1,12 +1,9 @@
 #include "platform/rm/raster/covered_pixels.h"
 
 #include "platform/rm/raster/cpu_features.h"
+#include "platform/rm/raster/instruction_sets.h"
+#include "platform/rm/raster/pixel_lanes.h"
 #include "platform/rm/raster/triangle_setup.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define ZTARN_COVERED_AVX2 1
-#endif
 
 namespace rm::raster {
 
@@ -33,7 +30,7 @@ bool coverBoxOneByOne(const BoxEdges& edges, int width, int height, uint32_t* ro
 }
 
 // A pixel of a pixel-by-pixel fill is worked out by this arithmetic, in this order; the AVX2
-// steps below repeat it lane by lane, so that both give the same bits.
+// steps below repeat it lane by lane (pixel_lanes.h), so that both give the same bits.
 uint32_t drawCoveredOneByOne(const uint32_t* rows, int left, int top, int height, const RenderTarget& target,
                              bool depth, const ColorPlanes& p, const ShadeTable* shades) {
   uint32_t wroteRows = 0;
@@ -61,9 +58,10 @@ uint32_t drawCoveredOneByOne(const uint32_t* rows, int left, int top, int height
   return wroteRows;
 }
 
-#if defined(ZTARN_COVERED_AVX2)
+#if defined(ZTARN_RASTER_WIDE)
+ZTARN_WIDE_WARNINGS_OFF
 
-__attribute__((target("avx2"))) bool coverBoxAvx2(const BoxEdges& edges, int width, int height, uint32_t* rows) {
+ZTARN_AVX2 bool coverBoxAvx2(const BoxEdges& edges, int width, int height, uint32_t* rows) {
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   __m256i across[3];
   for (int k = 0; k < 3; ++k) across[k] = _mm256_mullo_epi32(_mm256_set1_epi32(edges.across[k]), lanes);
@@ -87,12 +85,7 @@ __attribute__((target("avx2"))) bool coverBoxAvx2(const BoxEdges& edges, int wid
 
 // coverBoxAvx2 for a box at most eight pixels wide, two rows at a time in sixteen lanes: lanes 0
 // to 7 are pixels 0 to 7 of row r, lanes 8 to 15 those of row r + 1.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-__attribute__((target("avx2,avx512f,avx512vl,avx512bw,avx512dq"))) bool coverRowPairsAvx512(const BoxEdges& edges,
-                                                                                            int width, int height,
-                                                                                            uint32_t* rows) {
+ZTARN_AVX512 bool coverRowPairsAvx512(const BoxEdges& edges, int width, int height, uint32_t* rows) {
   const __m512i across = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
   const __m512i down = _mm512_setr_epi32(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
   __m512i step[3];
@@ -116,26 +109,17 @@ __attribute__((target("avx2,avx512f,avx512vl,avx512bw,avx512dq"))) bool coverRow
   }
   return any != 0;
 }
-#pragma GCC diagnostic pop
-
-// clampChannel and channel, or ShadeTable::quantize with the thresholds of the eight pixels.
-__attribute__((target("avx2"))) inline __m256i channelsAvx2(__m256 v, const ShadeTable* shades, __m256 threshold) {
-  v = _mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
-  if (shades) {
-    const __m256 shade = _mm256_cvtepi32_ps(
-        _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(v, _mm256_set1_ps(shades->scale())), threshold)));
-    v = _mm256_mul_ps(_mm256_min_ps(shade, _mm256_set1_ps(shades->steps())), _mm256_set1_ps(shades->back()));
-  }
-  return _mm256_cvttps_epi32(_mm256_add_ps(v, _mm256_set1_ps(0.5f)));
-}
-
 // The arithmetic of drawCoveredOneByOne for eight pixels of a row at once, lane by lane in the
 // same order, so that both give the same bits.
 struct EightPixels {
-  __m256 x0, z, zdx, zdy, c[3], cdx[3], cdy[3];
+  __m256 z, zdx, zdy, c[3], cdx[3], cdy[3];
+  float x0;
+  const ShadeTable* shades;
+  avx2::ShadeLanes shadeLanes;
 
-  __attribute__((target("avx2"))) explicit EightPixels(const ColorPlanes& p)
-      : x0(_mm256_set1_ps(p.x0)), z(_mm256_set1_ps(p.z)), zdx(_mm256_set1_ps(p.zdx)), zdy(_mm256_set1_ps(p.zdy)) {
+  ZTARN_AVX2 EightPixels(const ColorPlanes& p, const ShadeTable* s)
+      : z(_mm256_set1_ps(p.z)), zdx(_mm256_set1_ps(p.zdx)), zdy(_mm256_set1_ps(p.zdy)), x0(p.x0), shades(s),
+        shadeLanes(s ? avx2::ShadeLanes(*s) : avx2::ShadeLanes()) {
     for (int k = 0; k < 3; ++k) {
       c[k] = _mm256_set1_ps(p.color[k]);
       cdx[k] = _mm256_set1_ps(p.colorDx[k]);
@@ -145,24 +129,15 @@ struct EightPixels {
   // fy of row y, as the pixel-by-pixel fill works it out.
   static float rowOffset(const ColorPlanes& p, int y) { return static_cast<float>(y) + 0.5f - p.y0; }
   // fx of the pixels x to x + 7.
-  __attribute__((target("avx2"))) __m256 offsets(int x) const {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    return _mm256_sub_ps(_mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), lanes)),
-                                       _mm256_set1_ps(0.5f)),
-                         x0);
+  ZTARN_AVX2 __m256 offsets(int x) const {
+    return avx2::centresFrom(_mm256_add_epi32(_mm256_set1_epi32(x), Avx2Pixels::ilanes()), x0);
   }
-  __attribute__((target("avx2"))) __m256 depths(__m256 fx, __m256 fy) const {
-    return _mm256_add_ps(_mm256_add_ps(z, _mm256_mul_ps(zdx, fx)), _mm256_mul_ps(zdy, fy));
-  }
+  ZTARN_AVX2 __m256 depths(__m256 fx, __m256 fy) const { return avx2::planeAt(z, zdx, zdy, fx, fy); }
   // The pixels' colours, opaque.
-  __attribute__((target("avx2"))) __m256i colors(__m256 fx, __m256 fy, int x, int y, const ShadeTable* shades) const {
+  ZTARN_AVX2 __m256i colors(__m256 fx, __m256 fy, int x, int y) const {
     const __m256 threshold = shades ? _mm256_loadu_ps(shades->thresholdsFrom(x, y)) : _mm256_setzero_ps();
-    __m256i pixel = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    for (int k = 0; k < 3; ++k) {
-      const __m256 v = _mm256_add_ps(_mm256_add_ps(c[k], _mm256_mul_ps(cdx[k], fx)), _mm256_mul_ps(cdy[k], fy));
-      pixel = _mm256_or_si256(pixel, _mm256_slli_epi32(channelsAvx2(v, shades, threshold), 16 - 8 * k));
-    }
-    return pixel;
+    return avx2::pixelsOf(avx2::planeAt(c[0], cdx[0], cdy[0], fx, fy), avx2::planeAt(c[1], cdx[1], cdy[1], fx, fy),
+                          avx2::planeAt(c[2], cdx[2], cdy[2], fx, fy), shadeLanes, threshold, shades != nullptr);
   }
 };
 
@@ -209,11 +184,10 @@ class CoveredGroups {
 
 // drawCoveredOneByOne eight pixels of a row at a time, read and written through masks so that
 // no other pixel is touched.
-__attribute__((target("avx2"))) uint32_t drawCoveredAvx2(const uint32_t* rows, int left, int top, int height,
-                                                         const RenderTarget& target, bool depth, const ColorPlanes& p,
-                                                         const ShadeTable* shades) {
+ZTARN_AVX2 uint32_t drawCoveredAvx2(const uint32_t* rows, int left, int top, int height, const RenderTarget& target,
+                                    bool depth, const ColorPlanes& p, const ShadeTable* shades) {
   const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-  const EightPixels eight(p);
+  const EightPixels eight(p, shades);
   uint32_t wroteRows = 0;
   for (CoveredGroups g(rows, left, top, height, target, depth); g.next();) {
     __m256i pass = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(g.bits)), bit), bit);
@@ -225,7 +199,7 @@ __attribute__((target("avx2"))) uint32_t drawCoveredAvx2(const uint32_t* rows, i
       _mm256_maskstore_ps(g.depth, pass, zs);
     }
     wroteRows |= 1u << g.row;
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(g.color), pass, eight.colors(fx, fy, g.x, g.y, shades));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(g.color), pass, eight.colors(fx, fy, g.x, g.y));
   }
   return wroteRows;
 }
@@ -233,11 +207,9 @@ __attribute__((target("avx2"))) uint32_t drawCoveredAvx2(const uint32_t* rows, i
 // The same with AVX-512's masked loads and stores on the same eight lanes: on processors that
 // have them they cost what plain ones do, where AVX2's masked stores are several times dearer.
 // (Eight lanes rather than sixteen: the boxes are mostly a few pixels wide.)
-__attribute__((target("avx2,avx512f,avx512vl"))) uint32_t drawCoveredAvx512(const uint32_t* rows, int left, int top,
-                                                                             int height, const RenderTarget& target,
-                                                                             bool depth, const ColorPlanes& p,
-                                                                             const ShadeTable* shades) {
-  const EightPixels eight(p);
+ZTARN_AVX512 uint32_t drawCoveredAvx512(const uint32_t* rows, int left, int top, int height, const RenderTarget& target,
+                                        bool depth, const ColorPlanes& p, const ShadeTable* shades) {
+  const EightPixels eight(p, shades);
   uint32_t wroteRows = 0;
   for (CoveredGroups g(rows, left, top, height, target, depth); g.next();) {
     __mmask8 pass = static_cast<__mmask8>(g.bits);
@@ -249,7 +221,7 @@ __attribute__((target("avx2,avx512f,avx512vl"))) uint32_t drawCoveredAvx512(cons
       _mm256_mask_storeu_ps(g.depth, pass, zs);
     }
     wroteRows |= 1u << g.row;
-    _mm256_mask_storeu_epi32(g.color, pass, eight.colors(fx, fy, g.x, g.y, shades));
+    _mm256_mask_storeu_epi32(g.color, pass, eight.colors(fx, fy, g.x, g.y));
   }
   return wroteRows;
 }
@@ -257,34 +229,25 @@ __attribute__((target("avx2,avx512f,avx512vl"))) uint32_t drawCoveredAvx512(cons
 // A box whose covered pixels all lie in its first eight columns, two rows at a time in sixteen
 // lanes: lanes 0 to 7 are pixels 0 to 7 of row r, lanes 8 to 15 those of row r + 1. The
 // arithmetic of drawCoveredOneByOne, lane by lane.
-// (GCC 12's 512-bit intrinsics start from undefined registers, which it then warns about.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-__attribute__((target("avx2,avx512f,avx512vl,avx512bw,avx512dq"))) uint32_t drawRowPairsAvx512(
-    const uint32_t* rows, int left, int top, int height, const RenderTarget& target, bool depth, const ColorPlanes& p,
-    const ShadeTable* shades) {
-  const __m512 half = _mm512_set1_ps(0.5f);
+ZTARN_AVX512 uint32_t drawRowPairsAvx512(const uint32_t* rows, int left, int top, int height, const RenderTarget& target,
+                                         bool depth, const ColorPlanes& p, const ShadeTable* shades) {
   const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
   const __m512i secondRow = _mm512_setr_epi32(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
-  const __m512 fx =
-      _mm512_sub_ps(_mm512_add_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(left), lane)), half),
-                    _mm512_set1_ps(p.x0));
+  const __m512 fx = avx512::centresFrom(_mm512_add_epi32(_mm512_set1_epi32(left), lane), p.x0);
   const __m512 z = _mm512_set1_ps(p.z), zdx = _mm512_set1_ps(p.zdx), zdy = _mm512_set1_ps(p.zdy);
+  const avx512::ShadeLanes shadeLanes = shades ? avx512::ShadeLanes(*shades) : avx512::ShadeLanes();
   uint32_t wroteRows = 0;
   for (int r = 0; r < height; r += 2) {
     const uint32_t lower = r + 1 < height ? rows[r + 1] : 0;
     __mmask16 pass = static_cast<__mmask16>((rows[r] & 0xFFu) | (lower & 0xFFu) << 8);
     if (!pass) continue;
     const int y = top + r;
-    const __m512 fy = _mm512_sub_ps(
-        _mm512_add_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(y), secondRow)), half),
-        _mm512_set1_ps(p.y0));
+    const __m512 fy = avx512::centresFrom(_mm512_add_epi32(_mm512_set1_epi32(y), secondRow), p.y0);
     // The second row is only touched when it has pixels: it may lie below the target.
     const size_t first = static_cast<size_t>(y) * target.stride + static_cast<size_t>(left);
     const size_t second = lower ? first + target.stride : first;
     if (depth) {
-      const __m512 zs = _mm512_add_ps(_mm512_add_ps(z, _mm512_mul_ps(zdx, fx)), _mm512_mul_ps(zdy, fy));
+      const __m512 zs = avx512::planeAt(z, zdx, zdy, fx, fy);
       const __m512 held = _mm512_insertf32x8(
           _mm512_castps256_ps512(_mm256_maskz_loadu_ps(static_cast<__mmask8>(pass), target.depth + first)),
           _mm256_maskz_loadu_ps(static_cast<__mmask8>(pass >> 8), target.depth + second), 1);
@@ -298,44 +261,29 @@ __attribute__((target("avx2,avx512f,avx512vl,avx512bw,avx512dq"))) uint32_t draw
     if (shades)
       threshold = _mm512_insertf32x8(_mm512_castps256_ps512(_mm256_loadu_ps(shades->thresholdsFrom(left, y))),
                                      _mm256_loadu_ps(shades->thresholdsFrom(left, y + 1)), 1);
-    __m512i pixel = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
-    for (int k = 0; k < 3; ++k) {
-      __m512 v = _mm512_add_ps(_mm512_add_ps(_mm512_set1_ps(p.color[k]), _mm512_mul_ps(_mm512_set1_ps(p.colorDx[k]), fx)),
-                               _mm512_mul_ps(_mm512_set1_ps(p.colorDy[k]), fy));
-      v = _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(255.0f));
-      if (shades) {
-        const __m512 shade = _mm512_cvtepi32_ps(
-            _mm512_cvttps_epi32(_mm512_add_ps(_mm512_mul_ps(v, _mm512_set1_ps(shades->scale())), threshold)));
-        v = _mm512_mul_ps(_mm512_min_ps(shade, _mm512_set1_ps(shades->steps())), _mm512_set1_ps(shades->back()));
-      }
-      pixel = _mm512_or_si512(pixel, _mm512_slli_epi32(_mm512_cvttps_epi32(_mm512_add_ps(v, half)), 16 - 8 * k));
-    }
+    const __m512i pixel = avx512::pixelsOf(avx512::planeAt(p.color[0], p.colorDx[0], p.colorDy[0], fx, fy),
+                                           avx512::planeAt(p.color[1], p.colorDx[1], p.colorDy[1], fx, fy),
+                                           avx512::planeAt(p.color[2], p.colorDx[2], p.colorDy[2], fx, fy), shadeLanes,
+                                           threshold, shades != nullptr);
     _mm256_mask_storeu_epi32(target.color + first, static_cast<__mmask8>(pass), _mm512_castsi512_si256(pixel));
     _mm256_mask_storeu_epi32(target.color + second, static_cast<__mmask8>(pass >> 8), _mm512_extracti64x4_epi64(pixel, 1));
   }
   return wroteRows;
 }
-#pragma GCC diagnostic pop
 
 // A group of four pixels, two of each of two rows, through AVX-512's masks at 128 bits: lanes 0
 // and 1 are row 0, lanes 2 and 3 row 1. The arithmetic of drawCoveredOneByOne, lane by lane.
-__attribute__((target("avx2,avx512f,avx512vl"))) uint32_t drawQuadAvx512(uint32_t bits, int left, int top,
-                                                                          const RenderTarget& target, bool depth,
-                                                                          const ColorPlanes& p,
-                                                                          const ShadeTable* shades) {
+ZTARN_AVX512 uint32_t drawQuadAvx512(uint32_t bits, int left, int top, const RenderTarget& target, bool depth,
+                                     const ColorPlanes& p, const ShadeTable* shades) {
   const __m128i across = _mm_setr_epi32(0, 1, 0, 1), down = _mm_setr_epi32(0, 0, 1, 1);
-  const __m128 half = _mm_set1_ps(0.5f);
-  const __m128 fx = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(left), across)), half),
-                               _mm_set1_ps(p.x0));
-  const __m128 fy = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(top), down)), half),
-                               _mm_set1_ps(p.y0));
+  const __m128 fx = sse::centresFrom(_mm_add_epi32(_mm_set1_epi32(left), across), p.x0);
+  const __m128 fy = sse::centresFrom(_mm_add_epi32(_mm_set1_epi32(top), down), p.y0);
   // Row 1 is only touched when it has pixels: it may lie below the target.
   const size_t first = static_cast<size_t>(top) * target.stride + static_cast<size_t>(left);
   const size_t second = bits >> 2 ? first + target.stride : first;
   __mmask8 pass = static_cast<__mmask8>(bits);
   if (depth) {
-    const __m128 zs =
-        _mm_add_ps(_mm_add_ps(_mm_set1_ps(p.z), _mm_mul_ps(_mm_set1_ps(p.zdx), fx)), _mm_mul_ps(_mm_set1_ps(p.zdy), fy));
+    const __m128 zs = sse::planeAt(p.z, p.zdx, p.zdy, fx, fy);
     const __m128 held = _mm_movelh_ps(_mm_maskz_loadu_ps(pass & 3, target.depth + first),
                                       _mm_maskz_loadu_ps(pass >> 2, target.depth + second));
     pass = _mm_mask_cmp_ps_mask(pass, zs, held, _CMP_LE_OQ);
@@ -348,29 +296,23 @@ __attribute__((target("avx2,avx512f,avx512vl"))) uint32_t drawQuadAvx512(uint32_
     auto two = [&](int y) { return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(shades->thresholdsFrom(left, y))); };
     threshold = _mm_movelh_ps(two(top), two(top + 1));
   }
-  __m128i pixel = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  for (int k = 0; k < 3; ++k) {
-    __m128 v = _mm_add_ps(_mm_add_ps(_mm_set1_ps(p.color[k]), _mm_mul_ps(_mm_set1_ps(p.colorDx[k]), fx)),
-                          _mm_mul_ps(_mm_set1_ps(p.colorDy[k]), fy));
-    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
-    if (shades) {
-      const __m128 shade = _mm_cvtepi32_ps(
-          _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(shades->scale())), threshold)));
-      v = _mm_mul_ps(_mm_min_ps(shade, _mm_set1_ps(shades->steps())), _mm_set1_ps(shades->back()));
-    }
-    pixel = _mm_or_si128(pixel, _mm_slli_epi32(_mm_cvttps_epi32(_mm_add_ps(v, half)), 16 - 8 * k));
-  }
+  const sse::ShadeLanes shadeLanes = shades ? sse::ShadeLanes(*shades) : sse::ShadeLanes();
+  const __m128i pixel = sse::pixelsOf(sse::planeAt(p.color[0], p.colorDx[0], p.colorDy[0], fx, fy),
+                                      sse::planeAt(p.color[1], p.colorDx[1], p.colorDy[1], fx, fy),
+                                      sse::planeAt(p.color[2], p.colorDx[2], p.colorDy[2], fx, fy), shadeLanes, threshold,
+                                      shades != nullptr);
   _mm_mask_storeu_epi32(target.color + first, pass & 3, pixel);
   _mm_mask_storeu_epi32(target.color + second, pass >> 2, _mm_unpackhi_epi64(pixel, pixel));
   return (pass & 3 ? 1u : 0u) | (pass >> 2 ? 2u : 0u);
 }
 
+ZTARN_WIDE_WARNINGS_ON
 #endif
 
 }  // namespace
 
 bool coverBox(const BoxEdges& edges, int width, int height, uint32_t* rows) {
-#if defined(ZTARN_COVERED_AVX2)
+#if defined(ZTARN_RASTER_WIDE)
   if (simdLevel() == SimdLevel::Avx512 && width <= 8) return coverRowPairsAvx512(edges, width, height, rows);
   if (simdLevel() >= SimdLevel::Avx2) return coverBoxAvx2(edges, width, height, rows);
 #endif
@@ -379,7 +321,7 @@ bool coverBox(const BoxEdges& edges, int width, int height, uint32_t* rows) {
 
 uint32_t drawCovered(const uint32_t* rows, int left, int top, int height, const RenderTarget& target, bool depth,
                      const ColorPlanes& planes, const ShadeTable* shades) {
-#if defined(ZTARN_COVERED_AVX2)
+#if defined(ZTARN_RASTER_WIDE)
   if (simdLevel() == SimdLevel::Avx512) {
     uint32_t columns = 0;
     for (int r = 0; r < height; ++r) columns |= rows[r];
@@ -393,7 +335,7 @@ uint32_t drawCovered(const uint32_t* rows, int left, int top, int height, const 
 
 uint32_t drawQuad(uint32_t bits, int left, int top, const RenderTarget& target, bool depth, const ColorPlanes& planes,
                   const ShadeTable* shades) {
-#if defined(ZTARN_COVERED_AVX2)
+#if defined(ZTARN_RASTER_WIDE)
   if (simdLevel() == SimdLevel::Avx512) return drawQuadAvx512(bits, left, top, target, depth, planes, shades);
 #endif
   const uint32_t rows[2] = {bits & 3, bits >> 2};

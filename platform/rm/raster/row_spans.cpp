@@ -4,12 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define ZTARN_ROWS_AVX512 1
-#endif
-
 #include "platform/rm/raster/cpu_features.h"
+#include "platform/rm/raster/instruction_sets.h"
 
 namespace rm::raster {
 
@@ -108,15 +104,8 @@ struct ClosedWalk {
   }
 };
 
-#if defined(ZTARN_ROWS_AVX512)
-#define ZTARN_ROWS_TARGET __attribute__((target("avx512f,avx512dq,avx512vl")))
-// GCC 12 warns about the deliberately undefined lanes inside its own AVX-512 headers, and about
-// vector returns of inline helpers that only AVX-512 code calls.
-#pragma GCC diagnostic push
-#if !defined(__clang__)  // a GCC warning only
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#pragma GCC diagnostic ignored "-Wpsabi"
+#if defined(ZTARN_RASTER_WIDE)
+ZTARN_WIDE_WARNINGS_OFF
 
 // One edge's closed-form walk over eight rows at once, stepped eight rows at a time.
 struct ClosedLanes {
@@ -124,7 +113,7 @@ struct ClosedLanes {
   __m512i base, dbase;           // x0 + i dx of the eight rows and its change
 };
 
-ZTARN_ROWS_TARGET inline ClosedLanes closedLanes(const ClosedWalk& c) {
+ZTARN_AVX512 inline ClosedLanes closedLanes(const ClosedWalk& c) {
   const __m512d rows = _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7);
   const __m512i lanes = _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7);
   ClosedLanes l;
@@ -138,7 +127,7 @@ ZTARN_ROWS_TARGET inline ClosedLanes closedLanes(const ClosedWalk& c) {
 }
 
 // floor(T / size) of the eight rows, exactly.
-ZTARN_ROWS_TARGET inline __m512i wrapsOf(const ClosedLanes& l) {
+ZTARN_AVX512 inline __m512i wrapsOf(const ClosedLanes& l) {
   const __m512d one = _mm512_set1_pd(1.0);
   __m512d q = _mm512_roundscale_pd(_mm512_mul_pd(l.t, l.inverse), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
   const __m512d r = _mm512_sub_pd(l.t, _mm512_mul_pd(q, l.size));
@@ -150,7 +139,7 @@ ZTARN_ROWS_TARGET inline __m512i wrapsOf(const ClosedLanes& l) {
 // walkEdges eight rows at a time in closed form, for processors with AVX-512: no chain of
 // dependent steps from row to row.
 template <int L, int R, bool Level>
-ZTARN_ROWS_TARGET void walkEdgesAvx512(EdgeWalk* const* left, EdgeWalk* const* right, EdgeWalk* level,
+ZTARN_AVX512 void walkEdgesAvx512(EdgeWalk* const* left, EdgeWalk* const* right, EdgeWalk* level,
                                        const PixelRect& box, int count, RowSpans& out) {
   ClosedWalk closedLeft[L], closedRight[R];
   ClosedLanes l[L], r[R];
@@ -191,14 +180,14 @@ ZTARN_ROWS_TARGET void walkEdgesAvx512(EdgeWalk* const* left, EdgeWalk* const* r
   for (int i = 0; i < R; ++i) closedRight[i].advance(*right[i], count);
 }
 
-#pragma GCC diagnostic pop
+ZTARN_WIDE_WARNINGS_ON
 #endif
 
 // The closed-form AVX-512 walk where it is built in and wide is set, else the scalar one.
 template <int L, int R, bool Level>
 void walkEdgesBest([[maybe_unused]] bool wide, EdgeWalk* const* left, EdgeWalk* const* right, EdgeWalk* level,
                    const PixelRect& box, int count, RowSpans& out) {
-#if defined(ZTARN_ROWS_AVX512)
+#if defined(ZTARN_RASTER_WIDE)
   if (wide) return walkEdgesAvx512<L, R, Level>(left, right, level, box, count, out);
 #endif
   walkEdges<L, R, Level>(left, right, level, box, count, out);

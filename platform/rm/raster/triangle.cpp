@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "platform/rm/raster/covered_pixels.h"
+#include "platform/rm/raster/instruction_sets.h"
 #include "platform/rm/raster/row_spans.h"
 #include "platform/rm/raster/span_simd.h"
 #include "platform/rm/raster/triangle_setup.h"
@@ -127,14 +128,14 @@ template <class K, DepthMode D, bool Post, bool Wide>
 #if defined(__SSE2__)
   if constexpr (std::is_same_v<K, ColorKernel> && D != DepthMode::General) {
     int rest = x;
-#if defined(ZTARN_RASTER_AVX2)
+#if defined(ZTARN_RASTER_WIDE)
     if constexpr (Wide) {
-      rest = colorRunAvx2<D, Post>(x, first, static_cast<int>(hi), y, z, attr, pl, crow, zrow, ctx, wrote);
+      rest = avx2::colorRun<D, Post>(x, first, static_cast<int>(hi), y, z, attr, pl, crow, zrow, ctx, wrote);
       if (rest > hi) return wrote;
       if (rest != x) startAt(rest);
     }
 #endif
-    rest = colorRunSse<D, Post>(rest, first, static_cast<int>(hi), y, z, attr, pl, crow, zrow, ctx, wrote);
+    rest = sse::colorRun<D, Post>(rest, first, static_cast<int>(hi), y, z, attr, pl, crow, zrow, ctx, wrote);
     if (rest > hi) return wrote;
     if (rest != x) startAt(x = rest);  // continue where the groups of four ended
   }
@@ -209,24 +210,21 @@ void fillSpansPlain(EdgeWalk (&walks)[3], const Planes& pl, PixelRect box, const
   fillSpans<K, D, Post, false>(walks, pl, box, ctx);
 }
 
-#if defined(ZTARN_RASTER_AVX2)
+#if defined(ZTARN_RASTER_WIDE)
 template <class K, DepthMode D, bool Post>
-__attribute__((target("avx2"))) void fillSpansAvx2(EdgeWalk (&walks)[3], const Planes& pl, PixelRect box,
-                                                   const FragmentContext& ctx) {
+ZTARN_AVX2 void fillSpansAvx2(EdgeWalk (&walks)[3], const Planes& pl, PixelRect box, const FragmentContext& ctx) {
   fillSpans<K, D, Post, true>(walks, pl, box, ctx);
 }
 #endif
 
 template <class K, DepthMode D, bool Post>
 void fillSpansBest(EdgeWalk (&walks)[3], const Planes& pl, PixelRect box, const FragmentContext& ctx) {
-#if defined(ZTARN_RASTER_AVX512)
+#if defined(ZTARN_RASTER_WIDE)
   if (std::is_same_v<K, ColorKernel> && D != DepthMode::General && simdLevel() == SimdLevel::Avx512) {
     if constexpr (!Post) return colorRowsAvx512<D, Quantize::Round>(walks, box, pl, ctx);
     if (ctx.shades->steps() <= 31) return colorRowsAvx512<D, Quantize::ShadeTable32>(walks, box, pl, ctx);
     return colorRowsAvx512<D, Quantize::Shades>(walks, box, pl, ctx);
   }
-#endif
-#if defined(ZTARN_RASTER_AVX2)
   if (std::is_same_v<K, ColorKernel> && D != DepthMode::General && simdLevel() >= SimdLevel::Avx2)
     return fillSpansAvx2<K, D, Post>(walks, pl, box, ctx);
 #endif
@@ -382,7 +380,7 @@ void fillRows(TriangleSetup& t, int top, int bottom, const FragmentContext& ctx)
 void probeRows(const TriangleSetup& t, const FragmentContext& ctx, BandRegion& passed) {
   if (t.box.empty()) return;
   EdgeWalk walks[3] = {{t.edges[0], t.box.top}, {t.edges[1], t.box.top}, {t.edges[2], t.box.top}};
-#if defined(ZTARN_RASTER_AVX512)  // the same sixteen pixels at a time
+#if defined(ZTARN_RASTER_WIDE)  // the same sixteen pixels at a time
   if (simdLevel() == SimdLevel::Avx512 && ctx.target.depth) return probeRowsAvx512(walks, t.box, t.planes, ctx, passed);
 #endif
   const Planes& pl = t.planes;

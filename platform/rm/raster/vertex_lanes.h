@@ -1,6 +1,6 @@
 #pragma once
 // The vertex stage several vertices at a time, written once over a set of lane operations O
-// (four lanes with SSE2, eight with AVX2): each value is worked out with the same operations in
+// (four lanes with SSE2, eight with AVX2, built inside ZTARN_AVX2_BEGIN and ZTARN_AVX2_END): each value is worked out with the same operations in
 // the same order as shadeVertex and lightPoint do, so that every bit agrees. Lighting by ambient
 // and directional lights only, without highlights, in full colour (fourAtATime).
 //
@@ -9,19 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#include <xmmintrin.h>
-#endif
-
+#include "platform/rm/raster/instruction_sets.h"
 #include "platform/rm/raster/triangle_setup.h"
 #include "platform/rm/raster/vertex_shading.h"
 
 namespace rm::raster {
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define ZTARN_VERTEX_AVX2 1
-#endif
 // Shades the vertices [first, last) of in into out eight at a time with AVX2, as far as whole
 // groups of eight go; returns where it stopped. Only for processors with AVX2, under fourAtATime.
 uint32_t shadeEightAtATime(const Vertex* in, uint32_t first, uint32_t last, const VertexShading& s, BandVertex* out,

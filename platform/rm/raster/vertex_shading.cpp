@@ -128,7 +128,7 @@ void shadeVertices(const Vertex* in, uint32_t first, uint32_t last, const Vertex
 void shadeVertices(const Vertex* in, uint32_t first, uint32_t last, const VertexShading& s, BandVertex* out,
                    uint8_t* codes) {
   uint32_t i = first;
-#if defined(ZTARN_VERTEX_AVX2)
+#if defined(ZTARN_RASTER_WIDE)
   if (fourAtATime(s) && simdLevel() >= SimdLevel::Avx2) i = shadeEightAtATime(in, i, last, s, out, codes);
 #endif
 #if defined(__SSE2__)

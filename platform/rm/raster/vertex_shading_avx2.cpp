@@ -2,16 +2,14 @@
 // defines is built for AVX2; the headers it shares with the rest of the library are included
 // first, built as they are everywhere else, so that no copy of a shared inline function that the
 // linker may keep holds AVX2 instructions. The lane code of vertex_lanes.h has internal linkage.
-#include <immintrin.h>
-
+#include "platform/rm/raster/instruction_sets.h"
 #include "platform/rm/raster/triangle_setup.h"
 #include "platform/rm/raster/vertex_shading.h"
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+#if defined(ZTARN_RASTER_WIDE)
+ZTARN_AVX2_BEGIN
 #include "platform/rm/raster/vertex_lanes.h"
 
-#if defined(ZTARN_VERTEX_AVX2)
 namespace rm::raster {
 
 namespace {
@@ -91,5 +89,5 @@ uint32_t shadeEightAtATime(const Vertex* in, uint32_t first, uint32_t last, cons
 }
 
 }  // namespace rm::raster
+ZTARN_AVX2_END
 #endif
-#pragma GCC pop_options
