@@ -161,8 +161,6 @@ void Renderer::fillWaiting() {
   clearPending_ = false;
 }
 
-ScreenVertex Renderer::toScreen(const ShadedVertex& v) const { return raster::toScreen(projection_, v); }
-
 void Renderer::probe(const Batch& batch, BandRegion& passed) {
   const uint32_t counted = trianglesDrawn_;
   probing_ = &passed;
@@ -219,8 +217,8 @@ VertexShading Renderer::useBatch(const Batch& batch) {
   return s;
 }
 
-void Renderer::shadeVertices(const Batch& batch, const VertexShading& s, uint32_t first, uint32_t last) {
-  raster::shadeVertices(batch.vertices, first, last, s, shaded_.data(), screen_.data(), codes_.data());
+void Renderer::shadeBatchVertices(const Batch& batch, const VertexShading& s, uint32_t first, uint32_t last) {
+  shadeVertices(batch.vertices, first, last, s, shaded_.data(), screen_.data(), codes_.data());
 }
 
 void Renderer::drawTriangles(const Batch& batch) {
@@ -228,7 +226,7 @@ void Renderer::drawTriangles(const Batch& batch) {
   const VertexShading s = useBatch(batch);
   shaded_.resize(batch.vertexCount);
   screen_.resize(batch.vertexCount);
-  shadeVertices(batch, s, 0, batch.vertexCount);
+  shadeBatchVertices(batch, s, 0, batch.vertexCount);
   const uint32_t triangles = batch.indexCount / 3;
   for (uint32_t t = 0; t < triangles; ++t) {
     uint32_t i0 = batch.indices[3 * t], i1 = batch.indices[3 * t + 1], i2 = batch.indices[3 * t + 2];
@@ -252,80 +250,97 @@ void Renderer::drawTriangle(const ScreenVertex& sa, const ScreenVertex& sb, cons
   }
 
   ShadedVertex v[3] = {a, b, c};
-  const bool lit = options_.lighting;
-  const bool mono = options_.colorModel == ColorModel::Mono;
-  const bool anyMissingNormal = isZero(a.normal) || isZero(b.normal) || isZero(c.normal);
-  if (options_.shade == ShadeMode::Flat || anyMissingNormal) {
-    Vec3 faceNormal = normalize(cross(b.viewPos - a.viewPos, c.viewPos - a.viewPos));
-    if (options_.shade == ShadeMode::Flat) {
-      // One colour for the face: its first corner's colour, lit once at the centre.
-      ColorF surface = a.diffuse;
-      ColorF diffuse = surface, specular{};
-      if (lit) {
-        Vec3 centre = (a.viewPos + b.viewPos + c.viewPos) * (1.0f / 3.0f);
-        LitColor l = lightPoint(lights_, material_, surface, centre, faceNormal, context_.objectOrigin, mono);
-        diffuse = l.diffuse;
-        specular = l.specular;
-      }
-      for (ShadedVertex& s : v) {
-        s.diffuse = diffuse;
-        s.specular = specular;
-      }
-    } else {
-      for (ShadedVertex& s : v) {
-        if (!isZero(s.normal)) continue;
-        s.normal = faceNormal;
-        if (lit && options_.shade == ShadeMode::Gouraud) {
-          LitColor l = lightPoint(lights_, material_, s.diffuse, s.viewPos, s.normal, context_.objectOrigin, mono);
-          s.diffuse = l.diffuse;
-          s.specular = l.specular;
-        }
-      }
-    }
-  }
-
+  if (options_.shade == ShadeMode::Flat)
+    lightFace(v);
+  else if (isZero(a.normal) || isZero(b.normal) || isZero(c.normal))
+    giveFaceNormal(v);
   if (options_.fill == FillMode::Points) {
     ++trianglesDrawn_;
-    for (int i = 0; i < 3; ++i)
-      if (outcode(v[i].clip) == 0) drawPoint(toScreen(v[i]), context_);
+    drawCorners(v);
     return;
   }
   if (options_.fill == FillMode::Wireframe) {
     ++trianglesDrawn_;
-    for (int i = 0; i < 3; ++i) {
-      if (!(edgeFlags & (1u << i))) continue;
-      ShadedVertex p = v[i], q = v[(i + 1) % 3];
-      if (clipSegment(p, q)) drawLine(toScreen(p), toScreen(q), context_);
-    }
+    drawEdges(v, edgeFlags);
     return;
   }
   if (winding == 0) return;
+  if (context_.texture) context_.textureLod = textureLevel(v);
+  fillClipped(v, oa | ob | oc);
+}
 
-  if (context_.texture) {
-    // Mipmap level from the ratio of texel area to pixel area of the whole triangle.
-    context_.textureLod = 0;
-    if (a.clip.w > 0 && b.clip.w > 0 && c.clip.w > 0) {
-      ScreenVertex s0 = toScreen(v[0]), s1 = toScreen(v[1]), s2 = toScreen(v[2]);
-      float screenArea = std::fabs((s1.x - s0.x) * (s2.y - s0.y) - (s2.x - s0.x) * (s1.y - s0.y));
-      const Texture::Level& l0 = context_.texture->levels[0];
-      float texArea = std::fabs((v[1].uv.x - v[0].uv.x) * (v[2].uv.y - v[0].uv.y) -
-                                (v[2].uv.x - v[0].uv.x) * (v[1].uv.y - v[0].uv.y)) *
-                      static_cast<float>(l0.width) * static_cast<float>(l0.height);
-      if (screenArea > 0 && texArea > 0) context_.textureLod = 0.5f * std::log2(texArea / screenArea);
+Vec3 Renderer::faceNormal(const ShadedVertex (&v)[3]) {
+  return normalize(cross(v[1].viewPos - v[0].viewPos, v[2].viewPos - v[0].viewPos));
+}
+
+void Renderer::lightFace(ShadedVertex (&v)[3]) const {
+  // One colour for the face: its first corner's colour, lit once at the centre.
+  const ColorF surface = v[0].diffuse;
+  ColorF diffuse = surface, specular{};
+  if (options_.lighting) {
+    const Vec3 centre = (v[0].viewPos + v[1].viewPos + v[2].viewPos) * (1.0f / 3.0f);
+    const LitColor l = lightPoint(lights_, material_, surface, centre, faceNormal(v), context_.objectOrigin,
+                                  options_.colorModel == ColorModel::Mono);
+    diffuse = l.diffuse;
+    specular = l.specular;
+  }
+  for (ShadedVertex& s : v) {
+    s.diffuse = diffuse;
+    s.specular = specular;
+  }
+}
+
+void Renderer::giveFaceNormal(ShadedVertex (&v)[3]) const {
+  const Vec3 normal = faceNormal(v);
+  for (ShadedVertex& s : v) {
+    if (!isZero(s.normal)) continue;
+    s.normal = normal;
+    if (options_.lighting && options_.shade == ShadeMode::Gouraud) {
+      const LitColor l = lightPoint(lights_, material_, s.diffuse, s.viewPos, s.normal, context_.objectOrigin,
+                                    options_.colorModel == ColorModel::Mono);
+      s.diffuse = l.diffuse;
+      s.specular = l.specular;
     }
   }
+}
 
-  if ((oa | ob | oc) == 0) {
+void Renderer::drawCorners(const ShadedVertex (&v)[3]) {
+  for (int i = 0; i < 3; ++i)
+    if (outcode(v[i].clip) == 0) drawPoint(onScreen(v[i]), context_);
+}
+
+void Renderer::drawEdges(const ShadedVertex (&v)[3], uint8_t edgeFlags) {
+  for (int i = 0; i < 3; ++i) {
+    if (!(edgeFlags & (1u << i))) continue;
+    ShadedVertex p = v[i], q = v[(i + 1) % 3];
+    if (clipSegment(p, q)) drawLine(onScreen(p), onScreen(q), context_);
+  }
+}
+
+float Renderer::textureLevel(const ShadedVertex (&v)[3]) const {
+  // The ratio of texel area to pixel area of the whole triangle.
+  if (!(v[0].clip.w > 0 && v[1].clip.w > 0 && v[2].clip.w > 0)) return 0;
+  const ScreenVertex s0 = onScreen(v[0]), s1 = onScreen(v[1]), s2 = onScreen(v[2]);
+  const float screenArea = std::fabs((s1.x - s0.x) * (s2.y - s0.y) - (s2.x - s0.x) * (s1.y - s0.y));
+  const Texture::Level& l0 = context_.texture->levels[0];
+  const float texArea = std::fabs((v[1].uv.x - v[0].uv.x) * (v[2].uv.y - v[0].uv.y) -
+                                  (v[2].uv.x - v[0].uv.x) * (v[1].uv.y - v[0].uv.y)) *
+                        static_cast<float>(l0.width) * static_cast<float>(l0.height);
+  return screenArea > 0 && texArea > 0 ? 0.5f * std::log2(texArea / screenArea) : 0.0f;
+}
+
+void Renderer::fillClipped(const ShadedVertex (&v)[3], uint32_t outcodes) {
+  if (outcodes == 0) {
     ++trianglesDrawn_;
-    prepare(toScreen(v[0]), toScreen(v[1]), toScreen(v[2]));
+    prepare(onScreen(v[0]), onScreen(v[1]), onScreen(v[2]));
     return;
   }
   polygon_.setTriangle(v[0], v[1], v[2]);
-  polygon_.clip(oa | ob | oc);
+  polygon_.clip(outcodes);
   if (polygon_.size() < 3) return;
   ++trianglesDrawn_;
-  ScreenVertex first = toScreen(polygon_[0]);
-  for (int i = 1; i + 1 < polygon_.size(); ++i) prepare(first, toScreen(polygon_[i]), toScreen(polygon_[i + 1]));
+  const ScreenVertex first = onScreen(polygon_[0]);
+  for (int i = 1; i + 1 < polygon_.size(); ++i) prepare(first, onScreen(polygon_[i]), onScreen(polygon_[i + 1]));
 }
 
 }  // namespace rm::raster

@@ -92,7 +92,7 @@ class Renderer {
   VertexShading useBatch(const Batch& batch);
   // Shades the batch's vertices [first, last) into shaded_, screen_ and codes_ (sized for the
   // batch).
-  void shadeVertices(const Batch& batch, const VertexShading& s, uint32_t first, uint32_t last);
+  void shadeBatchVertices(const Batch& batch, const VertexShading& s, uint32_t first, uint32_t last);
   void drawTriangles(const Batch& batch);
   // a.v, b.v and c.v are the shaded vertices; the screen positions count only where the
   // outcodes are 0.
@@ -104,10 +104,26 @@ class Renderer {
   // its shaded vertices as they are: solid, smooth, untextured, every corner with a normal,
   // wholly in view.
   bool fillsAsShaded(uint32_t outcodes, const ShadedVertex& a, const ShadedVertex& b, const ShadedVertex& c) const {
-    return outcodes == 0 && options_.fill == FillMode::Solid && options_.shade != ShadeMode::Flat &&
-           !context_.texture && !isZero(a.normal) && !isZero(b.normal) && !isZero(c.normal);
+    return preparesAsShaded(outcodes) && !isZero(a.normal) && !isZero(b.normal) && !isZero(c.normal);
   }
-  ScreenVertex toScreen(const ShadedVertex& v) const;
+  // The same but for the corners' normals.
+  bool preparesAsShaded(uint32_t outcodes) const {
+    return outcodes == 0 && options_.fill == FillMode::Solid && options_.shade != ShadeMode::Flat && !context_.texture;
+  }
+  ScreenVertex onScreen(const ShadedVertex& v) const { return toScreen(projection_, v); }
+  // The steps of drawTriangle for a triangle that is not prepared from its shaded corners as
+  // they are, on copies v of its corners.
+  static Vec3 faceNormal(const ShadedVertex (&v)[3]);
+  // Flat shading: the first corner's colour lit once at the face's centre, for all three.
+  void lightFace(ShadedVertex (&v)[3]) const;
+  // Corners without a normal take the face's, lit with it under Gouraud shading.
+  void giveFaceNormal(ShadedVertex (&v)[3]) const;
+  void drawCorners(const ShadedVertex (&v)[3]);                     // points
+  void drawEdges(const ShadedVertex (&v)[3], uint8_t edgeFlags);    // wireframe
+  // The mipmap level of a textured triangle (0 when a corner lies behind the eye).
+  float textureLevel(const ShadedVertex (&v)[3]) const;
+  // Prepares the triangle, cut by the clip volume where outcodes say it leaves it.
+  void fillClipped(const ShadedVertex (&v)[3], uint32_t outcodes);
   void prepare(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
   // Clears what is still to be cleared and fills the solid triangles waiting, band by band.
   void fillWaiting();
@@ -121,14 +137,17 @@ class Renderer {
   void drawInBands(const Batch& batch);
   // Whether the bands keep the batch's vertices as BandVertex: every triangle wholly in view
   // is filled with interpolated colour.
-  bool bandsKeepLess() const {
+  bool bandVerticesSuffice() const {
     return !context_.texture && options_.shade != ShadeMode::Flat &&
            !(options_.shade == ShadeMode::Phong && options_.lighting);
   }
-  // Sorts the triangles of run `run` of `runs` into bins_ and counts those drawn.
-  void binTriangles(const Batch& batch, int run, int runs, ClipPolygon& polygon);
+  // Sorts the triangles of run `run` of `runs` into bins_ and counts those drawn. Corners: the
+  // layout the batch's vertices are kept in (renderer_bands.cpp).
+  template <class Corners>
+  void binTriangles(const Batch& batch, const Corners& corners, int run, int runs, ClipPolygon& polygon);
   // Fills band `band` of the rows with the binned triangles, as helper.
-  void fillBand(const Batch& batch, int band, int runs, Renderer& helper) const;
+  template <class Corners>
+  void fillBand(const Batch& batch, const Corners& corners, int band, int runs, Renderer& helper) const;
   // Makes this renderer a helper of main for the batch main is drawing.
   void helpWith(const Renderer& main);
   static constexpr int kBandRows = 32;  // whole bands of the regions' rows
@@ -171,7 +190,7 @@ class Renderer {
   std::vector<std::unique_ptr<Renderer>> helpers_;
   std::vector<std::vector<uint32_t>> bins_;  // [run * bands_ + band]; reused
   std::vector<uint32_t> runDrawn_;           // triangles drawn of each run
-  bool keepLess_ = false;                    // the batch's vertices are in bandVertices_
+  bool keepsBandVertices_ = false;                    // the batch's vertices are in bandVertices_
   std::vector<BandVertex> bandVertices_;     // reused
   VertexShading bandShading_;                // of the batch drawn in bands
   SmallTriangles small_;                     // a helper's filler of the smallest triangles

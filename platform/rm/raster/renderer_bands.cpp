@@ -32,6 +32,51 @@ struct ShadedCorners {
   ShadedCorners& operator=(const ShadedCorners&) = delete;
 };
 
+// The batch's vertices as the bands keep them, in one of two layouts with the same few
+// questions: in full (ShadedVertex and ScreenVertex), or as BandVertex, whose triangles shade
+// their corners again in full where they need more.
+struct FullCorners {
+  const ShadedVertex* shaded;
+  const ScreenVertex* screen;
+  const uint8_t* codes;
+  float winding(const uint32_t (&i)[3]) const {
+    return homogeneousWinding(shaded[i[0]].clip, shaded[i[1]].clip, shaded[i[2]].clip);
+  }
+  bool haveNormals(const uint32_t (&i)[3]) const {
+    return !isZero(shaded[i[0]].normal) && !isZero(shaded[i[1]].normal) && !isZero(shaded[i[2]].normal);
+  }
+  auto snapped(const uint32_t (&i)[3]) const { return snapTriangle(screen[i[0]], screen[i[1]], screen[i[2]]); }
+  const ScreenVertex& corner(uint32_t i) const { return screen[i]; }
+  // f(screen corners, whose v are the shaded ones, and their outcodes).
+  template <class F>
+  void inFull(const uint32_t (&i)[3], F&& f) const {
+    f(screen[i[0]], screen[i[1]], screen[i[2]], codes[i[0]], codes[i[1]], codes[i[2]]);
+  }
+};
+
+struct LeanCorners {
+  const BandVertex* vertices;
+  const Batch& batch;
+  const VertexShading& shading;
+  float winding(const uint32_t (&i)[3]) const {
+    const BandVertex &a = vertices[i[0]], &b = vertices[i[1]], &c = vertices[i[2]];
+    return homogeneousWinding({a.clipX, a.clipY, 0, a.clipW}, {b.clipX, b.clipY, 0, b.clipW}, {c.clipX, c.clipY, 0, c.clipW});
+  }
+  bool haveNormals(const uint32_t (&i)[3]) const {
+    return vertices[i[0]].hasNormal && vertices[i[1]].hasNormal && vertices[i[2]].hasNormal;
+  }
+  auto snapped(const uint32_t (&i)[3]) const {
+    const BandVertex &a = vertices[i[0]], &b = vertices[i[1]], &c = vertices[i[2]];
+    return snapTriangle<int32_t>(a.gridX, a.gridY, b.gridX, b.gridY, c.gridX, c.gridY);
+  }
+  ScreenVertex corner(uint32_t i) const { return vertices[i].screen(); }
+  template <class F>
+  void inFull(const uint32_t (&i)[3], F&& f) const {
+    const ShadedCorners k(batch, i, shading);
+    f(k.screen[0], k.screen[1], k.screen[2], k.codes[0], k.codes[1], k.codes[2]);
+  }
+};
+
 // The bands a snapped triangle's pixels lie in (centres: the pixel centres within its corners'
 // box), false when no pixel centre lies within its box.
 bool bandsOf(const PixelRect& centres, const PixelRect& clip, int firstBand, int rows, int& from, int& to) {
@@ -51,8 +96,8 @@ void Renderer::drawInBands(const Batch& batch) {
   }
   WorkerPool& pool = WorkerPool::shared();
   bandShading_ = useBatch(batch);
-  keepLess_ = bandsKeepLess();
-  if (keepLess_) {
+  keepsBandVertices_ = bandVerticesSuffice();
+  if (keepsBandVertices_) {
     bandVertices_.resize(batch.vertexCount);
   } else {
     shaded_.resize(batch.vertexCount);
@@ -61,10 +106,10 @@ void Renderer::drawInBands(const Batch& batch) {
   const int vertexRuns = static_cast<int>((batch.vertexCount + kVertexRun - 1) / kVertexRun);
   pool.run(vertexRuns, [&](int run, int) {
     const uint32_t first = static_cast<uint32_t>(run) * kVertexRun, last = std::min(batch.vertexCount, first + kVertexRun);
-    if (keepLess_)
-      raster::shadeVertices(batch.vertices, first, last, bandShading_, bandVertices_.data(), codes_.data());
+    if (keepsBandVertices_)
+      shadeVertices(batch.vertices, first, last, bandShading_, bandVertices_.data(), codes_.data());
     else
-      shadeVertices(batch, bandShading_, first, last);
+      shadeBatchVertices(batch, bandShading_, first, last);
   });
 
   const int threads = pool.threads();
@@ -75,8 +120,16 @@ void Renderer::drawInBands(const Batch& batch) {
   const int runs = 4 * threads;
   bins_.resize(static_cast<std::size_t>(runs * bands_));
   runDrawn_.assign(static_cast<std::size_t>(runs), 0);
-  pool.run(runs, [&](int run, int slot) { binTriangles(batch, run, runs, helpers_[static_cast<std::size_t>(slot)]->polygon_); });
-  pool.run(bands_, [&](int band, int slot) { fillBand(batch, band, runs, *helpers_[static_cast<std::size_t>(slot)]); });
+  auto binAndFill = [&](const auto& corners) {
+    pool.run(runs, [&](int run, int slot) {
+      binTriangles(batch, corners, run, runs, helpers_[static_cast<std::size_t>(slot)]->polygon_);
+    });
+    pool.run(bands_, [&](int band, int slot) { fillBand(batch, corners, band, runs, *helpers_[static_cast<std::size_t>(slot)]); });
+  };
+  if (keepsBandVertices_)
+    binAndFill(LeanCorners{bandVertices_.data(), batch, bandShading_});
+  else
+    binAndFill(FullCorners{shaded_.data(), screen_.data(), codes_.data()});
 
   for (int i = 0; i < threads; ++i) {
     Renderer& helper = *helpers_[static_cast<std::size_t>(i)];
@@ -109,7 +162,8 @@ void Renderer::helpWith(const Renderer& main) {
   trianglesDrawn_ = 0;
 }
 
-void Renderer::binTriangles(const Batch& batch, int run, int runs, ClipPolygon& polygon) {
+template <class Corners>
+void Renderer::binTriangles(const Batch& batch, const Corners& corners, int run, int runs, ClipPolygon& polygon) {
   const uint64_t triangles = batch.indexCount / 3;
   const uint32_t first = static_cast<uint32_t>(triangles * static_cast<uint64_t>(run) / static_cast<uint64_t>(runs));
   const uint32_t last = static_cast<uint32_t>(triangles * static_cast<uint64_t>(run + 1) / static_cast<uint64_t>(runs));
@@ -136,9 +190,9 @@ void Renderer::binTriangles(const Batch& batch, int run, int runs, ClipPolygon& 
       polygon.setTriangle(a, b, c);
       polygon.clip(outcodes);
       if (polygon.size() < 3) return false;
-      top = bottom = toScreen(polygon[0]).y;
+      top = bottom = onScreen(polygon[0]).y;
       for (int i = 1; i < polygon.size(); ++i) {
-        const float y = toScreen(polygon[i]).y;
+        const float y = onScreen(polygon[i]).y;
         top = std::min(top, y);
         bottom = std::max(bottom, y);
       }
@@ -155,48 +209,31 @@ void Renderer::binTriangles(const Batch& batch, int run, int runs, ClipPolygon& 
     if (i0 >= batch.vertexCount || i1 >= batch.vertexCount || i2 >= batch.vertexCount) continue;
     const uint32_t oa = codes_[i0], ob = codes_[i1], oc = codes_[i2];
     if (oa & ob & oc) continue;
+    const float winding = corners.winding(index);
+    if (culled(winding) || winding == 0) continue;  // a solid fill draws nothing of an edge-on one
     int firstBand, lastBand;
     uint32_t entry = t;
-    if (keepLess_) {
-      const BandVertex &a = bandVertices_[i0], &b = bandVertices_[i1], &c = bandVertices_[i2];
-      const float winding = homogeneousWinding({a.clipX, a.clipY, 0, a.clipW}, {b.clipX, b.clipY, 0, b.clipW},
-                                               {c.clipX, c.clipY, 0, c.clipW});
-      if (culled(winding) || winding == 0) continue;  // a solid fill draws nothing of an edge-on one
-      if ((oa | ob | oc) == 0 && a.hasNormal && b.hasNormal && c.hasNormal) {
-        ++drawn;
-        if (!bandsOf(snapTriangle<int32_t>(a.gridX, a.gridY, b.gridX, b.gridY, c.gridX, c.gridY).centres, clip_, firstBand_,
-                     kBandRows, firstBand, lastBand))
-          continue;
-        entry |= kReadyToFill;
-      } else {
-        const ShadedCorners k(batch, index, bandShading_);
-        if (!bandsOfRest(k.shaded[0], k.shaded[1], k.shaded[2], k.screen[0], k.screen[1], k.screen[2], oa | ob | oc,
-                         firstBand, lastBand))
-          continue;
-        ++drawn;
-      }
+    if (preparesAsShaded(oa | ob | oc) && corners.haveNormals(index)) {
+      // Filled from the screen vertices as they are: its pixels are known now.
+      ++drawn;
+      if (!bandsOf(corners.snapped(index).centres, clip_, firstBand_, kBandRows, firstBand, lastBand)) continue;
+      entry |= kReadyToFill;
     } else {
-      const ShadedVertex &a = shaded_[i0], &b = shaded_[i1], &c = shaded_[i2];
-      const float winding = homogeneousWinding(a.clip, b.clip, c.clip);
-      if (culled(winding) || winding == 0) continue;
-      if (fillsAsShaded(oa | ob | oc, a, b, c)) {
-        // Filled from the screen vertices as they are: its pixels are known now.
-        ++drawn;
-        if (!bandsOf(snapTriangle(screen_[i0], screen_[i1], screen_[i2]).centres, clip_, firstBand_, kBandRows, firstBand,
-                     lastBand))
-          continue;
-        entry |= kReadyToFill;
-      } else {
-        if (!bandsOfRest(a, b, c, screen_[i0], screen_[i1], screen_[i2], oa | ob | oc, firstBand, lastBand)) continue;
-        ++drawn;
-      }
+      bool left = false;
+      corners.inFull(index, [&](const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, uint32_t, uint32_t,
+                                uint32_t) {
+        left = bandsOfRest(*a.v, *b.v, *c.v, a, b, c, oa | ob | oc, firstBand, lastBand);
+      });
+      if (!left) continue;
+      ++drawn;
     }
     for (int band = firstBand; band <= lastBand; ++band) bins[band].push_back(entry);
   }
   runDrawn_[static_cast<std::size_t>(run)] = drawn;
 }
 
-void Renderer::fillBand(const Batch& batch, int band, int runs, Renderer& helper) const {
+template <class Corners>
+void Renderer::fillBand(const Batch& batch, const Corners& corners, int band, int runs, Renderer& helper) const {
   PixelRect rows = clip_;
   rows.top = std::max(clip_.top, (firstBand_ + band) * kBandRows);
   rows.bottom = std::min(clip_.bottom, (firstBand_ + band + 1) * kBandRows);
@@ -204,7 +241,7 @@ void Renderer::fillBand(const Batch& batch, int band, int runs, Renderer& helper
   helper.context_.clip = rows;
   if (clearPending_) clear_.applyTo(target_, rows.top, rows.bottom);
   helper.context_.written = helper.written_;
-  const bool small = keepLess_ && helper.small_.begin(helper.context_);
+  const bool small = keepsBandVertices_ && helper.small_.begin(helper.context_);
   for (int run = 0; run < runs; ++run) {
     const std::vector<uint32_t>& bin = bins_[static_cast<std::size_t>(run * bands_ + band)];
     const uint32_t count = static_cast<uint32_t>(bin.size());
@@ -218,22 +255,12 @@ void Renderer::fillBand(const Batch& batch, int band, int runs, Renderer& helper
       const uint32_t index[3] = {batch.indices[3 * t], batch.indices[3 * t + 1], batch.indices[3 * t + 2]};
       const uint32_t i0 = index[0], i1 = index[1], i2 = index[2];
       if (entry & kReadyToFill) {
-        if (keepLess_) {
-          const BandVertex &a = bandVertices_[i0], &b = bandVertices_[i1], &c = bandVertices_[i2];
-          helper.prepare(a.screen(), b.screen(), c.screen());
-        } else {
-          helper.prepare(screen_[i0], screen_[i1], screen_[i2]);
-        }
+        helper.prepare(corners.corner(i0), corners.corner(i1), corners.corner(i2));
         continue;
       }
       const uint8_t edges = batch.edgeFlags ? batch.edgeFlags[t] : 7;
-      if (keepLess_) {
-        const ShadedCorners corners(batch, index, bandShading_);
-        helper.drawTriangle(corners.screen[0], corners.screen[1], corners.screen[2], corners.codes[0], corners.codes[1],
-                            corners.codes[2], edges);
-      } else {
-        helper.drawTriangle(screen_[i0], screen_[i1], screen_[i2], codes_[i0], codes_[i1], codes_[i2], edges);
-      }
+      corners.inFull(index, [&](const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, uint32_t oa,
+                                uint32_t ob, uint32_t oc) { helper.drawTriangle(a, b, c, oa, ob, oc, edges); });
     }
   }
   if (small) helper.small_.finish();
