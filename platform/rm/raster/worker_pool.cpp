@@ -24,6 +24,8 @@ namespace {
 // them (more in a virtual machine).
 constexpr std::chrono::microseconds kAwake{200};
 
+std::atomic<void (*)(int)> joinPause{nullptr};
+
 // Waits until done() holds: awake for a while, then asleep on wake. A thread that makes done()
 // true and then sees sleepers above zero must lock mutex and notify wake.
 template <class Done>
@@ -86,6 +88,7 @@ struct WorkerPool::State {
     for (;;) {
       waitUntil(mutex, wake, workersAsleep, [&] { return generation.load() != seen; });
       seen = generation.load();
+      if (auto pause = joinPause.load(std::memory_order_relaxed)) pause(slot);
       if (slot >= slots.load()) continue;  // the loop wants fewer threads
       work(slot);
       if (pending.fetch_sub(1) == 1) wakeSleepers(mutex, finished, callerAsleep);
@@ -126,6 +129,8 @@ WorkerPool& WorkerPool::shared() {
 }
 
 WorkerPool::WorkerPool() : state_(new State), threads_(threadsWanted()) {}
+
+void WorkerPool::setJoinPause(void (*pause)(int slot)) { joinPause.store(pause); }
 
 void WorkerPool::setThreads(int count) { threads_ = std::clamp(count, 1, kMaxThreads); }
 

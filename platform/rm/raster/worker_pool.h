@@ -31,6 +31,11 @@ class WorkerPool {
     runErased(items, call, &task);
   }
 
+  // For tests: a worker thread calls pause(slot) after it has read which loop is handed out and
+  // before it takes part in it, so that a test can stretch that moment. Null (the default): nothing
+  // is called.
+  static void setJoinPause(void (*pause)(int slot));
+
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 

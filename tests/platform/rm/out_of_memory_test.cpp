@@ -5,6 +5,7 @@
 // being tried here.
 
 #include "device_fixture.h"
+#include "tests/platform/rm/raster_canvas.h"
 
 #include "platform/rm/objects/frame_impl.h"
 #include "platform/rm/objects/meshbuilder_impl.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -285,6 +287,39 @@ TEST(OutOfMemory, EveryCallFailsCleanlyAtEveryAllocation)
         }
     }
     World().rm->SetSearchPath(nullptr);
+}
+
+// A probe that runs out of memory leaves the renderer drawing, not probing: the next batch is
+// filled, not added to the probe's region (gone by then), and the triangle count is the same.
+TEST(OutOfMemory, AProbeThatFailsLeavesTheRendererDrawingItsNextBatch)
+{
+    using namespace raster;
+    using namespace raster::testing;
+    const Quad quad(0, 0, 3, 0.5f, {1, 0, 0});
+    RasterOptions unlit;
+    unlit.lighting = false;
+    for (long n = 0;; ++n) {
+        ASSERT_LT(n, 10000);
+        Canvas canvas(64, 64);
+        Renderer renderer;
+        renderer.begin(canvas.target(), perspectiveView(64, 64), Mat4{}, unlit, {}, {});
+        bool failed = false;
+        {
+            auto passed = std::make_unique<BandRegion>();
+            try {
+                AllocationLimit limit(n);
+                renderer.probe(quad.batch(), *passed);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+        }
+        renderer.draw(quad.batch());
+        renderer.finish();
+        EXPECT_EQ(renderer.trianglesDrawn(), 2u) << "allocation " << n << " failing";
+        EXPECT_GT(canvas.count(kRed), 100) << "allocation " << n << " failing";
+        if (!failed)
+            break;
+    }
 }
 
 // A caller's callback that throws gets a failure back, not its exception.
