@@ -162,11 +162,18 @@ void Renderer::fillWaiting() {
 }
 
 void Renderer::probe(const Batch& batch, BandRegion& passed) {
-  const uint32_t counted = trianglesDrawn_;
+  // Put back on every way out: after an allocation failed in draw() the next batch must be
+  // drawn, not added to a region that may be gone by then.
+  struct Restore {
+    Renderer& renderer;
+    uint32_t counted;
+    ~Restore() {
+      renderer.probing_ = nullptr;
+      renderer.trianglesDrawn_ = counted;
+    }
+  } restore{*this, trianglesDrawn_};
   probing_ = &passed;
   draw(batch);
-  probing_ = nullptr;
-  trianglesDrawn_ = counted;
 }
 
 void Renderer::draw(const Batch& batch, BandRegion* written, PreparedBatch* capture) {

@@ -51,7 +51,7 @@ class Watchdog {
   std::thread thread_;  // last: starts once the rest is there
 };
 
-// The loop whose run() has not returned yet (0: none), and what the tasks saw.
+// The token of the loop whose run() has not returned yet (0: none), and what the tasks saw.
 std::atomic<int> gOpenLoop{0};
 std::atomic<int> gItemsRun{0}, gRunOutsideTheirLoop{0};
 
@@ -79,27 +79,25 @@ TEST(WorkerPool, ManyMoreThreadsThanProcessorsRunEveryLoopOnceAndNeverAfterItRet
   constexpr int kSizes[] = {2, 64, 1, 3, 64, 5, 2, 17, 64, 7, 2, 40};
   constexpr int kLoops = 1500;
   PausedPool paused;
-  {
-    Watchdog watchdog(std::chrono::seconds(100));
-    for (int threads : {8, 16}) {
-      WorkerPool::shared().setThreads(threads);
-      for (int loop = 1; loop <= kLoops; ++loop) {
-        watchdog.at(threads, loop);
-        const int items = kSizes[loop % std::size(kSizes)];
-        gItemsRun.store(0);
-        gOpenLoop.store(loop);
-        WorkerPool::shared().run(items, [loop](int item, int) {
-          const int mine = loop;  // copied at once: the task itself is gone once run() returned
-          if (gOpenLoop.load() != mine) gRunOutsideTheirLoop.fetch_add(1);
-          if (item % 2) std::this_thread::yield();
-          gItemsRun.fetch_add(1);
-          if (gOpenLoop.load() != mine) gRunOutsideTheirLoop.fetch_add(1);
-        });
-        gOpenLoop.store(0);
-        std::this_thread::yield();  // a task still inside would run now
-        ASSERT_EQ(gItemsRun.load(), items) << threads << " threads, loop " << loop;
-        ASSERT_EQ(gRunOutsideTheirLoop.load(), 0) << threads << " threads, loop " << loop;
-      }
+  Watchdog watchdog(std::chrono::seconds(60));
+  for (int threads : {8, 16}) {
+    WorkerPool::shared().setThreads(threads);
+    for (int loop = 1; loop <= kLoops; ++loop) {
+      watchdog.at(threads, loop);
+      const int items = kSizes[loop % std::size(kSizes)], token = threads * kLoops + loop;
+      gItemsRun.store(0);
+      gOpenLoop.store(token);
+      WorkerPool::shared().run(items, [token](int item, int) {
+        const int mine = token;  // copied at once: the task itself is gone once run() returned
+        if (gOpenLoop.load() != mine) gRunOutsideTheirLoop.fetch_add(1);
+        if (item % 2) std::this_thread::yield();
+        gItemsRun.fetch_add(1);
+        if (gOpenLoop.load() != mine) gRunOutsideTheirLoop.fetch_add(1);
+      });
+      gOpenLoop.store(0);
+      std::this_thread::yield();  // a task still inside would run now
+      ASSERT_EQ(gItemsRun.load(), items) << threads << " threads, loop " << loop;
+      ASSERT_EQ(gRunOutsideTheirLoop.load(), 0) << threads << " threads, loop " << loop;
     }
   }
 }
