@@ -62,6 +62,11 @@ case "$cmd" in
     # sanitizers' own reservations exceed: they run in this build.
     configure_and_build build/plain -DCMAKE_BUILD_TYPE=Release -DZTARN_BENCH=OFF -DZTARN_WERROR=ON
     ctest --test-dir build/plain --output-on-failure -R OutOfMemory
+    # The 3D library's threads under ThreadSanitizer (a report ends the run with a failure): its
+    # pool, the rasterizer's bands and a frame presented from several threads. Only the library
+    # and its tests are built in this folder.
+    configure_and_build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZTARN_SANITIZE_THREAD=ON -DZTARN_BENCH=OFF
+    ./build/tsan/tests/platform/rm/test_rm --gtest_filter='WorkerPool*:ThreadCount*:ControlGroups*:RasterThreads*:DevicePresent*'
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DZTARN_SANITIZE=ON
     ctest --test-dir build/asan --output-on-failure -j "$JOBS" "$@"
     # Once more under a locale whose decimal separator is a comma.

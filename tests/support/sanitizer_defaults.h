@@ -14,6 +14,9 @@
 
 extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"; }
 
+// A data race or a lock-order inversion that ThreadSanitizer reports fails the program at once.
+extern "C" const char* __tsan_default_options() { return "halt_on_error=1:second_deadlock_stack=1"; }
+
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig\n"
