@@ -3,6 +3,7 @@
 
 #include "d3dvcs/d3d_view.h"
 #include "d3dvcs/vport.h"
+#include "viewer/animation_player.h"
 #include "viewer/orbit_camera.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ void TViewerForm::ShowScene(rm::RefPtr<IDirect3DRMFrame> Root)
     FPick = {};
     if (FRoot) D3dView->IScene->DeleteChild(FRoot.get());
     FRoot = std::move(Root);
+    Player->Attach(FRoot.get()); // still, at rest
     if (FRoot) D3dView->IScene->AddChild(FRoot.get());
     FExtent = MeasureScene(FRoot.get());
     ShowSceneStatus();

@@ -6,6 +6,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/status_bar.h"
 #include "setup/setup_form.h"
+#include "viewer/animation_player.h"
 #include "viewer/load_watch.h"
 
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -41,6 +43,7 @@ TViewerForm::TViewerForm(QWidget* Owner)
 TViewerForm::~TViewerForm()
 {
     OnKeyDown = nullptr;
+    if (Player) Player->OnPosed = nullptr;
     if (D3dView) D3dView->SetOnRedraw({});
     FPick = {};
     FRoot.reset();
@@ -61,6 +64,17 @@ void TViewerForm::CreateControls()
     LoadBar->setAccessibleName(QStringLiteral("Loading progress"));
     LoadBar->setTextVisible(false);
     LoadBar->hide();
+
+    Player = new TAnimationPlayer(this);
+    if (const QScreen* display = screen(); display && display->refreshRate() > 1)
+        Player->PeriodMs = static_cast<int>(1000 / display->refreshRate());
+    Player->OnPosed = [this] {
+        if (FPick.Face)
+            ShowPickStatus();
+        else
+            ShowSceneStatus();
+        D3dView->Redraw();
+    };
 }
 
 void TViewerForm::Build3D()
@@ -115,6 +129,10 @@ void TViewerForm::FormKeyDown(QObject*, int& Key, TShiftState Shift)
         OpenStepped(1);
     else if (Key == VK_LEFT)
         OpenStepped(-1);
+    else if (Key == VK_SPACE)
+        Player->TogglePlay();
+    else if (Key == 'A')
+        Player->StepSet(Shift.Contains(ssShift) ? -1 : 1);
     else if (Key == VK_HOME)
         FitView(8);
     else if (Key >= '1' && Key <= '8')

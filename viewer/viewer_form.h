@@ -21,6 +21,7 @@
 #include <functional>
 
 class QProgressBar;
+class TAnimationPlayer;
 class TD3dView;
 struct TSceneFile;
 class TStatusBar;
@@ -37,6 +38,8 @@ public:
     TVport* Port = nullptr;
     TStatusBar* StatBar = nullptr;
     QProgressBar* LoadBar = nullptr; // shown while a long load runs
+    // Plays the scene's animation sets (Space, A, Shift+A; animation_player.h).
+    TAnimationPlayer* Player = nullptr;
 
     // Opening and saving (viewer_open.cpp).
     // Reads the file and shows it with the camera fitted; a file that cannot be read leaves the

@@ -7,6 +7,7 @@
 #include "platform/ui/status_bar.h"
 #include "rmkit/error_report.h"
 #include "scene/scene_writer.h"
+#include "viewer/animation_player.h"
 #include "viewer/folder_files.h"
 #include "viewer/load_watch.h"
 #include "viewer/scene_file.h"
@@ -168,9 +169,14 @@ bool TViewerForm::SaveAs(const QString& Path)
         return false;
     const QByteArray fileName = QFile::encodeName(target.absoluteFilePath());
     errno = 0;
-    const HRESULT hr
-        = SaveSceneContentsFile(FRoot.get(), fileName.constData(), D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES);
-    const int error = errno;
+    HRESULT hr = S_OK;
+    int error = 0;
+    // The file keeps the scene as it was read: its rest pose, its skins and its animation sets.
+    Player->AtRest([&] {
+        hr = SaveSceneContentsFile(FRoot.get(), fileName.constData(), D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES);
+        error = errno;
+        if (SUCCEEDED(hr)) hr = AppendAnimationText(FRoot.get(), fileName.constData());
+    });
     if (FAILED(hr)) {
         Application->MessageBox(
             QStringLiteral("%1 could not be written:\n%2").arg(target.fileName(), WriteFailureReason(target, hr, error)),

@@ -5,6 +5,7 @@
 #include "d3dvcs/vport.h"
 #include "platform/ui/status_bar.h"
 #include "rmkit/object_names.h"
+#include "viewer/animation_player.h"
 
 #include <QFileInfo>
 
@@ -105,6 +106,7 @@ void TViewerForm::ShowSceneStatus()
         lines << FUnreadableTextures;
         StatBar->setToolTip(lines.join(QLatin1Char('\n')));
     }
+    if (Player->HasAnimation()) text += QStringLiteral(" | ") + Player->StatusText();
     StatBar->SetSimpleText(text);
 }
 
@@ -112,9 +114,11 @@ void TViewerForm::ShowPickStatus()
 {
     const char* name = ObjectName(FPick.Builder.get());
     const QString mesh = name && *name ? QString::fromUtf8(name) : QStringLiteral("(unnamed)");
-    StatBar->SetSimpleText(QStringLiteral("Mesh %1 | face %2 | %3 | colour %4")
-                               .arg(mesh)
-                               .arg(FPick.FaceIndex)
-                               .arg(Plural(FPick.Face->GetVertexCount(), "vertex", "vertices"),
-                                   ColourText(FPick.Face->GetColor())));
+    QString text = QStringLiteral("Mesh %1 | face %2 | %3 | colour %4")
+                       .arg(mesh)
+                       .arg(FPick.FaceIndex)
+                       .arg(Plural(FPick.Face->GetVertexCount(), "vertex", "vertices"),
+                           ColourText(FPick.Face->GetColor()));
+    if (Player->HasAnimation()) text += QStringLiteral(" | ") + Player->StatusText();
+    StatBar->SetSimpleText(text);
 }

@@ -383,6 +383,7 @@ void SceneDrawer::CollectBuilder(MeshBuilder& builder, const Matrix& world, std:
         item.mesh = &builder;
         item.group = static_cast<std::size_t>(&g - mesh.groups.data());
         item.meshRevision = mesh.revision;
+        item.poseRevision = mesh.pose;
         item.modelToWorld = modelToWorld;
         item.material = g.material;
         item.texture = g.texture;
@@ -398,14 +399,21 @@ void SceneDrawer::CollectBuilder(MeshBuilder& builder, const Matrix& world, std:
 const SceneDrawer::CachedMesh& SceneDrawer::MeshFor(MeshBuilder& builder)
 {
     CachedMesh& mesh = meshes_[&builder];
-    if (mesh.anchor && mesh.anchor->target == &builder && mesh.revision == builder.Revision())
+    if (mesh.anchor && mesh.anchor->target == &builder && mesh.revision == builder.Revision()) {
+        if (mesh.pose != builder.PoseRevision())
+            RefreshPose(mesh, builder);
         return mesh;
+    }
     mesh.anchor = builder.Anchor();
     mesh.revision = builder.Revision();
+    mesh.pose = builder.PoseRevision();
     mesh.vertices.clear();
     mesh.indices.clear();
     mesh.edges.clear();
     mesh.groups.clear();
+    mesh.sourceVertex.clear();
+    mesh.sourceNormal.clear();
+    const bool posed = builder.GetSkin() != nullptr;
 
     const auto& positions = builder.Positions();
     const auto& normals = builder.Normals();
@@ -470,6 +478,10 @@ const SceneDrawer::CachedMesh& SceneDrawer::MeshFor(MeshBuilder& builder)
                     *last = static_cast<std::uint32_t>(mesh.vertices.size());
                 cornerVertices.push_back(static_cast<std::uint32_t>(mesh.vertices.size()) - g.firstVertex);
                 mesh.vertices.push_back(v);
+                if (posed) {
+                    mesh.sourceVertex.push_back(corner.vertex);
+                    mesh.sourceNormal.push_back(corner.normal);
+                }
             }
             // Fan from the first corner; only the polygon's own sides are wireframe edges.
             for (DWORD k = 1; k + 1 < face->count; ++k) {
@@ -487,6 +499,20 @@ const SceneDrawer::CachedMesh& SceneDrawer::MeshFor(MeshBuilder& builder)
         mesh.groups.push_back(g);
     }
     return mesh;
+}
+
+void SceneDrawer::RefreshPose(CachedMesh& mesh, const MeshBuilder& builder)
+{
+    mesh.pose = builder.PoseRevision();
+    const auto& positions = builder.Positions();
+    const auto& normals = builder.Normals();
+    for (std::size_t i = 0; i < mesh.sourceVertex.size(); ++i) {
+        raster::Vertex& v = mesh.vertices[i];
+        if (mesh.sourceVertex[i] < positions.size())
+            v.position = ToVec(positions[mesh.sourceVertex[i]]);
+        if (mesh.sourceNormal[i] < normals.size())
+            v.normal = ToVec(normals[mesh.sourceNormal[i]]);
+    }
 }
 
 const raster::Texture* SceneDrawer::TextureFor(const Texture* texture)

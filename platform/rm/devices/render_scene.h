@@ -45,6 +45,7 @@ private:
         const MeshBuilder* mesh = nullptr;
         std::size_t group = 0;
         std::uint64_t meshRevision = 0;
+        std::uint64_t poseRevision = 0;
         raster::Mat4 modelToWorld;
         raster::Material material;
         const Texture* texture = nullptr;
@@ -57,6 +58,7 @@ private:
         bool SameBatch(const Item& o) const
         {
             return mesh == o.mesh && group == o.group && meshRevision == o.meshRevision &&
+                   poseRevision == o.poseRevision &&
                    modelToWorld == o.modelToWorld && material == o.material && texture == o.texture &&
                    textureRevision == o.textureRevision && lightMask == o.lightMask;
         }
@@ -95,6 +97,10 @@ private:
         std::vector<std::uint32_t> indices;
         std::vector<std::uint8_t> edges;     // one per triangle
         std::vector<MeshGroup> groups;
+        // For a skinned builder: its pose revision, and per vertex the builder's vertex and
+        // normal it came from, so that a new pose only refreshes positions and normals.
+        std::uint64_t pose = 0;
+        std::vector<std::uint32_t> sourceVertex, sourceNormal;
     };
     struct CachedTexture {
         std::shared_ptr<WeakAnchor> anchor;
@@ -103,6 +109,7 @@ private:
     };
 
     const CachedMesh& MeshFor(MeshBuilder& builder);
+    static void RefreshPose(CachedMesh& mesh, const MeshBuilder& builder);
     const raster::Texture* TextureFor(const Texture* texture);
     void CollectLights(Frame& frame, const Matrix& world, int depth);
     void CollectFrame(Frame& frame, const Matrix& world, int depth);

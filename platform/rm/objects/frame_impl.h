@@ -11,11 +11,13 @@
 #include "platform/rm/objects/matrix.h"
 #include "platform/rm/objects/object_impl.h"
 
+#include <memory>
 #include <vector>
 
 namespace rm {
 
 class Light;
+struct SceneAnimation;
 
 class Frame final : public Object<IDirect3DRMFrame> {
 public:
@@ -37,6 +39,11 @@ public:
     D3DVECTOR RotationAxis() const { return rotationAxis_; }
     D3DVALUE RotationRate() const { return rotationRate_; }
     bool IsMoving() const;
+
+    // The animation a Load into this frame brought along (scene_animation.h); null when none.
+    SceneAnimation* SceneAnimations() const { return animation_.get(); }
+    // Adds a loaded text's animation; a second load into the frame adds its sets after the first's.
+    void KeepAnimation(std::shared_ptr<SceneAnimation> animation);
 
     // Links a frame made by IDirect3DRM::CreateFrame under its parent (the frame keeps its
     // local transform, unlike AddChild).
@@ -113,6 +120,7 @@ private:
     BOOL velocityWithRotation_ = FALSE;
     D3DVECTOR rotationAxis_{0, 1, 0};  // parent coordinates, unit length
     D3DVALUE rotationRate_ = 0;        // radians per time unit
+    std::shared_ptr<SceneAnimation> animation_;
 };
 
 // Every frame of the process that has a velocity or rotation moves by delta (IDirect3DRM::Tick).

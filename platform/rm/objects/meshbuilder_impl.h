@@ -11,6 +11,8 @@
 //                   front (left-handed), as the files give them; faces may have any number of
 //                   corners (3 or more to be drawn).
 //   Revision()      grows on every change, for caches keyed by builder.
+//   PoseRevision()  grows when a skin wrote a new pose into Positions() and Normals() (their
+//                   sizes and the faces unchanged): caches refresh positions and normals only.
 // Face objects (IDirect3DRMFace) are views made on demand; the data lives in the builder.
 
 #include "platform/rm/interface/meshbuilder.h"
@@ -21,11 +23,13 @@
 #include "platform/rm/objects/texture_impl.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace rm {
 
 class Face;
+class Skin;
 
 struct TexCoord {
     D3DVALUE u = 0, v = 0;
@@ -57,6 +61,15 @@ public:
     const std::vector<FaceCorner>& Corners() const { return corners_; }
     D3DRMCOLORSOURCE ColorSource() const { return colorSource_; }
     std::uint64_t Revision() const { return revision_; }
+    std::uint64_t PoseRevision() const { return poseRevision_; }
+
+    // The skin that poses this mesh (null for most meshes). A skin writes its pose straight
+    // into the lists (same sizes) and then calls PoseChanged.
+    Skin* GetSkin() const { return skin_.get(); }
+    void SetSkin(std::shared_ptr<Skin> skin) { skin_ = std::move(skin); }
+    D3DVECTOR* PoseTargetPositions() { return positions_.data(); }
+    D3DVECTOR* PoseTargetNormals() { return normals_.data(); }
+    void PoseChanged() { ++poseRevision_; }
 
     // Building blocks for the loader and for faces (no argument checks beyond indexes).
     DWORD AppendVertex(D3DVECTOR position);
@@ -161,6 +174,8 @@ private:
     std::vector<Face*> faceObjects_;  // parallel to faces_, no reference; null until asked for
     D3DRMCOLORSOURCE colorSource_ = D3DRMCOLOR_FROMFACE;
     ChangeStamp revision_;
+    ChangeStamp poseRevision_;
+    std::shared_ptr<Skin> skin_;
 };
 
 // A face: either a view on face `index` of a builder (holding a reference to the builder),

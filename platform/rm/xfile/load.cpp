@@ -6,6 +6,7 @@
 #include "platform/rm/base/no_throw.h"
 #include "platform/rm/objects/frame_impl.h"
 #include "platform/rm/objects/meshbuilder_impl.h"
+#include "platform/rm/objects/skin.h"
 #include "platform/rm/xfile/load_report_state.h"
 #include "platform/rm/xfile/parser.h"
 #include "platform/sys/resources.h"
@@ -110,6 +111,13 @@ HRESULT LoadSceneOrThrow(const LoadRequest& request, const LoadTarget& target)
     const D3DRMLOADOPTIONS selection = request.options & (D3DRMLOAD_BYNAME | D3DRMLOAD_BYPOSITION);
     if ((selection == D3DRMLOAD_BYNAME || selection == D3DRMLOAD_BYPOSITION) && !request.objectId)
         return D3DRMERR_BADVALUE;
+    if (target.parent && parsed.animation) {
+        // Skinned meshes read outside any frame are shown by the frame they are loaded into.
+        for (const WeakRef<MeshBuilder>& mesh : parsed.animation->skinned)
+            if (Skin* skin = mesh.Get()->GetSkin(); skin && !skin->meshFrame.Get())
+                skin->meshFrame.Reset(target.parent);
+        target.parent->KeepAnimation(std::move(parsed.animation));
+    }
     if (target.parent)
         target.parent->MakeRoomFor(parsed.objects.size(), parsed.objects.size());  // the last allocation
     DWORD position = 0;

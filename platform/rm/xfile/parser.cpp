@@ -3,12 +3,15 @@
 
 #include "platform/rm/base/large_list.h"
 #include "platform/rm/images/texture_file.h"
+#include "platform/rm/interface/animation.h"
+#include "platform/rm/objects/skin.h"
 #include "platform/rm/xfile/value_reader.h"
 #include "platform/sys/guid.h"
 #include "platform/sys/joined_text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -77,12 +80,24 @@ private:
     bool ParseTextureFilename(RefPtr<Texture>* texture);
     RefPtr<MeshBuilder> Build(MeshData& mesh);
     const MaterialInfo* StoreMaterial(std::string_view name, MaterialInfo info);
+    bool ParseSkinWeights(DWORD vertexCount, Skin& skin);
+    bool ParseAnimationSet(std::string_view name);
+    bool ParseAnimation(std::string_view name, Animation* out);
+    bool ParseAnimationKey(Animation& animation);
+    bool ParseAnimationOptions(Animation& animation);
+    bool ParseTicksPerSecond();
+    bool SkipChildren();
+    // Binds animations and bones to their frames by name and keeps them in the result.
+    void BindAnimation();
 
     const TextureSource& textures_;
     std::unordered_map<std::string, Named> named_;
     std::vector<std::unique_ptr<MaterialInfo>> materialStore_;
     std::unordered_map<std::string, RefPtr<Texture>> textureCache_;
     std::unordered_set<MeshBuilder*> referencedMeshes_;
+    std::vector<AnimationSet> sets_;
+    std::vector<RefPtr<MeshBuilder>> skinned_;
+    DWORD ticksPerSecond_ = 0;  // 0: the file gives none
 };
 
 // ---- Frames ------------------------------------------------------------------------------
@@ -126,6 +141,8 @@ bool Parser::ParseFrame(std::string_view name, int depth, RefPtr<Frame>* out)
                 RefPtr<MeshBuilder> mesh;
                 if (!ParseMesh(childName, &mesh))
                     return false;
+                if (Skin* skin = mesh->GetSkin())
+                    skin->meshFrame.Reset(frame.get());
                 frame->AppendVisual(mesh.get());
                 return true;
             }
@@ -178,8 +195,11 @@ bool Parser::ParseMesh(std::string_view name, RefPtr<MeshBuilder>* out)
             mesh.corners.push_back({index, FaceCorner::kNoNormal});
         }
     }
+    auto skin = std::make_shared<Skin>();
     bool ok = Children(
         [&](std::string_view id, std::string_view) {
+            if (SameIdentifier(id, "SkinWeights"))
+                return ParseSkinWeights(vertexCount, *skin);
             if (SameIdentifier(id, "MeshNormals"))
                 return ParseNormals(mesh);
             if (SameIdentifier(id, "MeshTextureCoords"))
@@ -188,12 +208,16 @@ bool Parser::ParseMesh(std::string_view name, RefPtr<MeshBuilder>* out)
                 return ParseVertexColors(mesh);
             if (SameIdentifier(id, "MeshMaterialList"))
                 return ParseMaterialList(mesh);
-            return SkipBody();  // MeshFaceWraps, duplication indices, skinning, unknown
+            return SkipBody();  // MeshFaceWraps, duplication indices, XSkinMeshHeader, unknown
         },
         [](std::string_view) { return true; });
     if (!ok)
         return false;
     RefPtr<MeshBuilder> builder = Build(mesh);
+    if (!skin->bones.empty()) {
+        builder->SetSkin(std::move(skin));
+        skinned_.push_back(builder);
+    }
     if (!name.empty()) {
         builder->SetNameText(std::string(name));
         named_[std::string(name)].mesh = builder;
@@ -420,6 +444,166 @@ RefPtr<MeshBuilder> Parser::Build(MeshData& mesh)
     return mb;
 }
 
+bool Parser::SkipChildren()
+{
+    return Children([this](std::string_view, std::string_view) { return SkipBody(); },
+                    [](std::string_view) { return true; });
+}
+
+// ---- Skins -------------------------------------------------------------------------------
+
+// SkinWeights: bone frame name, count, vertex indexes, weights, offset matrix.
+bool Parser::ParseSkinWeights(DWORD vertexCount, Skin& skin)
+{
+    Bone bone;
+    DWORD count = 0;
+    if (!ReadString(&bone.frameName) || !ReadCount(&count, 2))
+        return false;
+    ResizeLarge(bone.vertices, count);
+    ResizeLarge(bone.weights, count);
+    for (DWORD& v : bone.vertices)
+        if (!ReadIndex(&v, vertexCount))
+            return false;
+    for (D3DVALUE& w : bone.weights)
+        if (!ReadFloat(&w))
+            return false;
+    for (auto& row : bone.offset.m)
+        for (D3DVALUE& v : row)
+            if (!ReadFloat(&v))
+                return false;
+    skin.bones.push_back(std::move(bone));
+    return SkipChildren();
+}
+
+// ---- Animation ---------------------------------------------------------------------------
+
+bool Parser::ParseAnimationSet(std::string_view name)
+{
+    AnimationSet set;
+    set.name = name;
+    bool ok = Children(
+        [&](std::string_view id, std::string_view childName) {
+            if (!SameIdentifier(id, "Animation"))
+                return SkipBody();
+            Animation animation;
+            if (!ParseAnimation(childName, &animation))
+                return false;
+            set.animations.push_back(std::move(animation));
+            return true;
+        },
+        [](std::string_view) { return true; });
+    if (!ok)
+        return false;
+    sets_.push_back(std::move(set));
+    return true;
+}
+
+// The frame is the one the animation refers to, else the one of the animation's own name.
+bool Parser::ParseAnimation(std::string_view name, Animation* out)
+{
+    out->frameName = name;
+    return Children(
+        [&](std::string_view id, std::string_view) {
+            if (SameIdentifier(id, "AnimationKey"))
+                return ParseAnimationKey(*out);
+            if (SameIdentifier(id, "AnimationOptions"))
+                return ParseAnimationOptions(*out);
+            return SkipBody();
+        },
+        [&](std::string_view ref) {
+            out->frameName = ref;
+            return true;
+        });
+}
+
+// AnimationKey: kind, key count, then per key its time, value count and values.
+bool Parser::ParseAnimationKey(Animation& animation)
+{
+    DWORD kind = 0, count = 0;
+    if (!ReadIndex(&kind, kAnyIndex) || !ReadCount(&count, 3))
+        return false;
+    const DWORD fits = kind == 0 ? 4 : kind == 1 || kind == 2 ? 3 : kind == 4 ? 16 : 0;
+    for (DWORD k = 0; k < count; ++k) {
+        DWORD time = 0, values = 0;
+        if (!ReadIndex(&time, kAnyIndex) || !ReadCount(&values, 1))
+            return false;
+        if (fits && values != fits)
+            return Fail("animation key values do not fit its kind");
+        D3DVALUE v[16];
+        for (DWORD i = 0; i < values; ++i)
+            if (!ReadFloat(&v[fits ? i : 0]))
+                return false;
+        switch (kind) {
+        case 0:
+            animation.rotations.push_back({time, {v[0], v[1], v[2], v[3]}});
+            break;
+        case 1:
+            animation.scales.push_back({time, {v[0], v[1], v[2]}});
+            break;
+        case 2:
+            animation.positions.push_back({time, {v[0], v[1], v[2]}});
+            break;
+        case 4:
+            animation.matrices.push_back({time, {}});
+            std::memcpy(animation.matrices.back().value.m, v, sizeof v);
+            break;
+        default:
+            break;  // a kind this reader does not know: read and dropped
+        }
+    }
+    return SkipChildren();
+}
+
+// AnimationOptions: open (1) or closed (0); position quality spline (0) or linear (1).
+bool Parser::ParseAnimationOptions(Animation& animation)
+{
+    DWORD open = 0, quality = 0;
+    if (!ReadIndex(&open, kAnyIndex) || !ReadIndex(&quality, kAnyIndex))
+        return false;
+    animation.closed = open == 0;
+    animation.splinePositions = quality == 0;
+    return SkipChildren();
+}
+
+bool Parser::ParseTicksPerSecond()
+{
+    DWORD rate = 0;
+    if (!ReadIndex(&rate, kAnyIndex))
+        return false;
+    ticksPerSecond_ = rate;  // 0 leaves the default
+    return SkipChildren();
+}
+
+void Parser::BindAnimation()
+{
+    if (sets_.empty() && skinned_.empty())
+        return;
+    auto frameNamed = [this](const std::string& name) -> Frame* {
+        auto it = named_.find(name);
+        return it == named_.end() ? nullptr : it->second.frame.get();
+    };
+    auto animation = std::make_shared<SceneAnimation>();
+    for (AnimationSet& set : sets_) {
+        set.ticksPerSecond = ticksPerSecond_ ? double(ticksPerSecond_) : kDefaultTicksPerSecond;
+        for (Animation& a : set.animations) {
+            a.SortKeys();
+            if (Frame* frame = frameNamed(a.frameName)) {
+                a.frame.Reset(frame);
+                a.rest = frame->Local();
+            }
+        }
+    }
+    animation->sets = std::move(sets_);
+    for (const RefPtr<MeshBuilder>& mesh : skinned_) {
+        Skin& skin = *mesh->GetSkin();
+        for (Bone& bone : skin.bones)
+            bone.frame.Reset(frameNamed(bone.frameName));
+        skin.Bind(*mesh);
+        animation->skinned.emplace_back(mesh.get());
+    }
+    result_->animation = std::move(animation);
+}
+
 // ---- The file ----------------------------------------------------------------------------
 
 bool Parser::Run()
@@ -430,6 +614,7 @@ bool Parser::Run()
         case TokenKind::End:
             for (auto& top : result_->objects)
                 top.referenced = top.mesh && referencedMeshes_.count(top.mesh.get()) > 0;
+            BindAnimation();
             return true;
         case TokenKind::Name:
             break;
@@ -460,6 +645,14 @@ bool Parser::Run()
         } else if (SameIdentifier(t.text, "Mesh")) {
             if (!ParseMesh(name, &top.mesh))
                 return false;
+        } else if (SameIdentifier(t.text, "AnimationSet")) {
+            if (!ParseAnimationSet(name))
+                return false;
+            continue;
+        } else if (SameIdentifier(t.text, "AnimTicksPerSecond")) {
+            if (!ParseTicksPerSecond())
+                return false;
+            continue;
         } else if (SameIdentifier(t.text, "Material")) {
             MaterialInfo info;
             if (!ParseMaterial(name, &info))
@@ -499,6 +692,7 @@ bool ParseScene(std::string_view text, const TextureSource& textures, ParseResul
 {
     result->objects.clear();
     result->error.clear();
+    result->animation.reset();
     if (!CheckHeader(text, &result->error)) {
         result->errorLine = 1;
         return false;
@@ -506,6 +700,7 @@ bool ParseScene(std::string_view text, const TextureSource& textures, ParseResul
     Parser parser(text.substr(16), textures, result);
     if (!parser.Run()) {
         result->objects.clear();
+        result->animation.reset();
         return false;
     }
     return true;

@@ -11,8 +11,10 @@
 // order and separators skipped, which takes doubled, missing and mixed separators alike.
 // Objects acted on: Header (skipped), Frame, FrameTransformMatrix, Mesh, MeshMaterialList,
 // Material, TextureFilename, MeshNormals, MeshTextureCoords, MeshVertexColors,
-// MeshFaceWraps (read, no effect). Every other object (animation, skinning, custom records,
-// unknown templates) is skipped whole, nested braces included. Identifiers compare without
+// MeshFaceWraps (read, no effect), XSkinMeshHeader and SkinWeights (a mesh's skin),
+// AnimTicksPerSecond, AnimationSet, Animation, AnimationKey, AnimationOptions (the animation).
+// Every other object (custom records, unknown templates) is skipped whole, nested braces
+// included. Identifiers compare without
 // regard to case. A reference names an object defined earlier in the text (Frame, Mesh or
 // Material); a name defined twice refers to the later definition.
 //
@@ -26,7 +28,9 @@
 #include "platform/rm/interface/ref_ptr.h"
 #include "platform/rm/objects/frame_impl.h"
 #include "platform/rm/objects/meshbuilder_impl.h"
+#include "platform/rm/objects/scene_animation.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +57,7 @@ struct ParseResult {
     std::vector<TopLevelObject> objects;  // top-level frames and meshes in text order
     std::string error;                    // why the text was refused ("" when it was not)
     std::uint32_t errorLine = 0;
+    std::shared_ptr<SceneAnimation> animation;  // null when the text has no animation or skin
 };
 
 // Parses the whole text; false (with result->error set) for a text that is not well formed.

@@ -1,5 +1,6 @@
 #include "platform/rm/xfile/writer.h"
 
+#include "platform/rm/objects/skin.h"
 #include "platform/rm/xfile/names.h"
 #include "platform/rm/xfile/templates.h"
 
@@ -136,6 +137,38 @@ void WriteMaterials(Out& out, const MeshBuilder& mb, D3DRMSAVEOPTIONS options)
     out << " }\n";
 }
 
+void WriteMatrix(Out& out, const Matrix& m, std::string_view end)
+{
+    for (int r = 0; r < 4; ++r) {
+        out << "  ";
+        for (int c = 0; c < 4; ++c) {
+            out.Value(m.m[r][c]);
+            out << (c < 3 ? "," : r < 3 ? ",\n" : end);
+        }
+    }
+    out << "\n";
+}
+
+// The skin's header and one SkinWeights per bone (its frame named as the scene writer names it).
+void WriteSkin(Out& out, const Skin& skin)
+{
+    out << " XSkinMeshHeader {\n  4;\n  12;\n  " << static_cast<DWORD>(skin.bones.size()) << ";\n }\n";
+    for (const Bone& bone : skin.bones) {
+        out << " SkinWeights {\n  \"" << WrittenName(bone.frameName) << "\";\n  "
+            << static_cast<DWORD>(bone.vertices.size()) << ";\n ";
+        IndexList(out, bone.vertices, ";");
+        out << " ";
+        for (std::size_t i = 0; i < bone.weights.size(); ++i) {
+            out.Value(bone.weights[i]);
+            out << (i + 1 < bone.weights.size() ? (((i + 1) % kPerLine == 0) ? ",\n " : ",") : ";\n");
+        }
+        if (bone.weights.empty())
+            out << ";\n";
+        WriteMatrix(out, bone.offset, ";;");
+        out << " }\n";
+    }
+}
+
 }  // namespace
 
 std::string WriteMeshFile(const MeshBuilder& mb, D3DRMSAVEOPTIONS options)
@@ -180,6 +213,8 @@ std::string WriteMeshFile(const MeshBuilder& mb, D3DRMSAVEOPTIONS options)
         }
         out << " }\n";
     }
+    if (const Skin* skin = mb.GetSkin())
+        WriteSkin(out, *skin);
     out << "}\n";
     return std::move(out.text);
 }
