@@ -69,6 +69,7 @@ void TViewerForm::CreateControls()
     if (const QScreen* display = screen(); display && display->refreshRate() > 1)
         Player->PeriodMs = static_cast<int>(1000 / display->refreshRate());
     Player->OnPosed = [this] {
+        if (Loading()) return; // the picture waits for the load to end
         if (FPick.Face)
             ShowPickStatus();
         else
