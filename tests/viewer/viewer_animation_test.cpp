@@ -129,11 +129,12 @@ TEST_F(ViewerTest, SharedAnimatedFilesPlayAndTheCharacterWalks)
     if (shots.isEmpty()) return;
     QDir().mkpath(QString::fromLocal8Bit(shots));
     Form->resize(800, 600);
-    Press(Qt::Key_3);  // a side view: legs and arms swing across the picture
-    for (double t : {0.5, 1.5, 2.5}) {
-        Form->Player->ShowTime(t);
+    // The character's walk cycle is ticks 168 to 187 (at 30 ticks a second); seen from the side.
+    Press(Qt::Key_2);
+    for (int tick : {170, 175, 180}) {
+        Form->Player->ShowTime(tick / rm::kDefaultTicksPerSecond);
         QCoreApplication::processEvents();
-        const QString name = QStringLiteral("%1/mtg_character_%2s.png").arg(QString::fromLocal8Bit(shots)).arg(t);
+        const QString name = QStringLiteral("%1/mtg_character_tick%2.png").arg(QString::fromLocal8Bit(shots)).arg(tick);
         EXPECT_TRUE(Form->D3dView->Picture().save(name)) << name.toStdString();
     }
 }
