@@ -524,8 +524,10 @@ bool Parser::ParseAnimationKey(Animation& animation)
         return false;
     const DWORD fits = kind == 0 ? 4 : kind == 1 || kind == 2 ? 3 : kind == 4 ? 16 : 0;
     for (DWORD k = 0; k < count; ++k) {
-        DWORD time = 0, values = 0;
-        if (!ReadIndex(&time, kAnyIndex) || !ReadCount(&values, 1))
+        // Times are read as numbers: exporters write -1 for a key they mean to leave out.
+        D3DVALUE at = 0;
+        DWORD values = 0;
+        if (!ReadFloat(&at) || !ReadCount(&values, 1))
             return false;
         if (fits && values != fits)
             return Fail("animation key values do not fit its kind");
@@ -533,6 +535,9 @@ bool Parser::ParseAnimationKey(Animation& animation)
         for (DWORD i = 0; i < values; ++i)
             if (!ReadFloat(&v[fits ? i : 0]))
                 return false;
+        if (!(at >= 0 && at <= 4294967040.0f))
+            continue;  // a time no tick has: the key is dropped
+        const auto time = static_cast<DWORD>(at);
         switch (kind) {
         case 0:
             animation.rotations.push_back({time, {v[0], v[1], v[2], v[3]}});

@@ -194,6 +194,10 @@ TEST_F(Animations, HostileAnimationDataIsRefusedWithAReasonOrHandled)
         {"keys out of order are sorted",
          "AnimationSet S { Animation { {G} AnimationKey { 2; 3; 10; 3; 10,0,0;;, 0; 3; 0,0,0;;, 5; 3; 20,0,0;;; } } }",
          nullptr},
+        {"a key at a negative time is dropped",
+         "AnimationSet S { Animation { {G} AnimationKey { 4; 2; 0; 16; 1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;;, -1; 16; "
+         "2,0,0,0,0,2,0,0,0,0,2,0,0,0,0,1;;; } } }",
+         nullptr},
         {"a set naming a missing frame drives nothing",
          "AnimationSet S { Animation { {Nowhere} AnimationKey { 2; 1; 0; 3; 1,1,1;;; } } }", nullptr},
         {"a bone without its frame", "@SkinWeights { \"Nobody\"; 1; 0; 1; 1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;; }",
