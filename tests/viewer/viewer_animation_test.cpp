@@ -4,6 +4,7 @@
 #include "viewer_fixture.h"
 
 #include "d3dvcs/d3d_view.h"
+#include "d3dvcs/vport.h"
 #include "platform/rm/interface/animation.h"
 #include "viewer/animation_player.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -74,9 +76,20 @@ TEST_F(ViewerTest, SpaceAndATakeTheAnimationThroughItsSetsWithTheirStatusTexts)
     Press(Qt::Key_A, Qt::ShiftModifier);
     EXPECT_TRUE(Status().contains(QStringLiteral("Set Lift (2/2)"))) << Status().toStdString();
     Press(Qt::Key_A, Qt::ShiftModifier);
-    // Turn at 0.5 s is its key of tick 5, half a turn about z: up points down.
+    // Turn at 0.5 s is its key of tick 5, half a turn about z: up points down, and a click
+    // where the red face lies at rest picks the blue one turned there.
+    const QPoint lowerRight = WhereDrawn(*Form, {0.5f, -0.5f, 0});
+    QTest::mouseClick(Form->Port, Qt::LeftButton, {}, lowerRight);
+    ASSERT_TRUE(Form->Picked().Face);
+    EXPECT_EQ(Form->Picked().FaceIndex, 0u);
     Form->Player->ShowTime(0.5);
     EXPECT_NEAR(BodyUp(*Form).y, -1, 1e-4);
+    QTest::mouseClick(Form->Port, Qt::LeftButton, {}, lowerRight);
+    ASSERT_TRUE(Form->Picked().Face);
+    EXPECT_EQ(Form->Picked().FaceIndex, 1u);
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Mesh Plate | face 1"))) << Status().toStdString();
+    EXPECT_TRUE(Status().endsWith(QStringLiteral("| Set Turn (1/2) 0.50 / 1.00 s, paused (Space plays)")))
+        << Status().toStdString();
     // Home fits again and does not stop a playing animation.
     Press(Qt::Key_Space);
     Press(Qt::Key_Home);

@@ -1,5 +1,6 @@
 #include "viewer_fixture.h"
 
+#include "d3dvcs/vport.h"
 #include "platform/ui/application.h"
 #include "platform/ui/status_bar.h"
 
@@ -22,6 +23,16 @@ Frame Body {
   }
 }
 )";
+
+QPoint WhereDrawn(TViewerForm& form, D3DVECTOR point)
+{
+    D3DRMVECTOR4D screen;
+    form.Port->IRMVport->Transform(&screen, &point);
+    const double ratio = form.Port->devicePixelRatioF();
+    const QRect bounds = form.Port->DeviceBounds();
+    return QPoint(static_cast<int>((screen.x / screen.w - bounds.x()) / ratio),
+        static_cast<int>((screen.y / screen.w - bounds.y()) / ratio));
+}
 
 void ViewerTest::SetUp()
 {

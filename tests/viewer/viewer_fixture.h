@@ -6,6 +6,7 @@
 #include "viewer/viewer_form.h"
 
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -16,6 +17,9 @@
 // Two triangles of one mesh "Plate" in frame "Body": face 0 (corners 0, 1, 2) red, below the
 // diagonal from (-1, -1) to (1, 1); face 1 (corners 0, 2, 3) blue, above it. In the plane z = 0.
 extern const char* const kPlateScene;
+
+// The control's logical pixel where a point of the scene is drawn.
+QPoint WhereDrawn(TViewerForm& form, D3DVECTOR point);
 
 class ViewerTest : public ::testing::Test {
 protected:

@@ -47,17 +47,6 @@ void ExpectSamePose(const Pose& a, const Pose& b)
     ExpectNear(a.Up, b.Up, "up");
 }
 
-// The control's logical pixel where a point of the scene is drawn.
-QPoint WhereDrawn(TViewerForm& form, D3DVECTOR point)
-{
-    D3DRMVECTOR4D screen;
-    form.Port->IRMVport->Transform(&screen, &point);
-    const double ratio = form.Port->devicePixelRatioF();
-    const QRect bounds = form.Port->DeviceBounds();
-    return QPoint(static_cast<int>((screen.x / screen.w - bounds.x()) / ratio),
-        static_cast<int>((screen.y / screen.w - bounds.y()) / ratio));
-}
-
 // Counts the events of one type that reach a widget while it lives.
 class TEventCounter : public QObject {
 public:
