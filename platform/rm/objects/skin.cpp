@@ -1,6 +1,7 @@
 #include "platform/rm/objects/skin.h"
 
 #include "platform/rm/objects/meshbuilder_impl.h"
+#include "platform/rm/raster/worker_pool.h"
 
 #include <algorithm>
 
@@ -43,11 +44,23 @@ void Skin::Bind(const MeshBuilder& mesh)
             influences_[i].weight = static_cast<D3DVALUE>(influences_[i].weight / sum);
     }
 
-    // Each normal turns with the first vertex it is given at.
-    normalVertex_.assign(restNormals_.size(), kNone);
+    // Each normal turns with the first vertex it is given at (a normal no corner uses stays
+    // as it is); per vertex, the normals it owns.
+    std::vector<std::uint32_t> normalVertex(restNormals_.size(), kNone);
     for (const FaceCorner& corner : mesh.Corners())
-        if (corner.normal < normalVertex_.size() && corner.vertex < vertexCount && normalVertex_[corner.normal] == kNone)
-            normalVertex_[corner.normal] = corner.vertex;
+        if (corner.normal < normalVertex.size() && corner.vertex < vertexCount && normalVertex[corner.normal] == kNone)
+            normalVertex[corner.normal] = corner.vertex;
+    firstOwnedNormal_.assign(vertexCount + 1, 0);
+    for (std::uint32_t v : normalVertex)
+        if (v != kNone)
+            ++firstOwnedNormal_[v + 1];
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        firstOwnedNormal_[v + 1] += firstOwnedNormal_[v];
+    ownedNormals_.assign(firstOwnedNormal_[vertexCount], 0);
+    filled.assign(firstOwnedNormal_.begin(), firstOwnedNormal_.end() - 1);
+    for (std::uint32_t n = 0; n < normalVertex.size(); ++n)
+        if (normalVertex[n] != kNone)
+            ownedNormals_[filled[normalVertex[n]]++] = n;
     boneTransforms_.resize(bones.size());
 }
 
@@ -63,47 +76,54 @@ void Skin::Pose(MeshBuilder& mesh)
             for (int k = 0; k < 4; ++k)
                 boneTransforms_[b].c[j][k] = m.m[k][j];
     }
-    vertexTransforms_.resize(restPositions_.size());
     D3DVECTOR* positions = mesh.PoseTargetPositions();
-    const std::size_t vertexCount = restPositions_.size();
-    for (std::size_t v = 0; v < vertexCount; ++v) {
-        const std::uint32_t first = firstInfluence_[v], end = firstInfluence_[v + 1];
-        Affine& a = vertexTransforms_[v];
-        if (first == end) {
-            a = Affine{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}};
-            positions[v] = restPositions_[v];
-            continue;
-        }
-        const Affine& b0 = boneTransforms_[influences_[first].bone];
-        const D3DVALUE w0 = influences_[first].weight;
+    D3DVECTOR* normals = mesh.PoseTargetNormals();
+    const auto vertexCount = static_cast<std::uint32_t>(restPositions_.size());
+    // Blocks of vertices shared out over the rasterizer's threads; each block writes only its
+    // own vertices and the normals they own.
+    constexpr std::uint32_t kBlock = 4096;
+    const int blocks = static_cast<int>((vertexCount + kBlock - 1) / kBlock);
+    raster::WorkerPool::shared().run(blocks, [&](int block, int) {
+        const std::uint32_t end = std::min(vertexCount, (static_cast<std::uint32_t>(block) + 1) * kBlock);
+        for (std::uint32_t v = static_cast<std::uint32_t>(block) * kBlock; v < end; ++v)
+            PoseVertex(v, positions, normals);
+    });
+    mesh.PoseChanged();
+}
+
+inline void Skin::PoseVertex(std::uint32_t v, D3DVECTOR* positions, D3DVECTOR* normals) const
+{
+    const std::uint32_t first = firstInfluence_[v], end = firstInfluence_[v + 1];
+    if (first == end) {
+        positions[v] = restPositions_[v];
+        for (std::uint32_t i = firstOwnedNormal_[v]; i < firstOwnedNormal_[v + 1]; ++i)
+            normals[ownedNormals_[i]] = restNormals_[ownedNormals_[i]];
+        return;
+    }
+    Affine a;
+    const Affine& b0 = boneTransforms_[influences_[first].bone];
+    const D3DVALUE w0 = influences_[first].weight;
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 4; ++k)
+            a.c[j][k] = b0.c[j][k] * w0;
+    for (std::uint32_t i = first + 1; i < end; ++i) {
+        const Affine& b = boneTransforms_[influences_[i].bone];
+        const D3DVALUE w = influences_[i].weight;
         for (int j = 0; j < 3; ++j)
             for (int k = 0; k < 4; ++k)
-                a.c[j][k] = b0.c[j][k] * w0;
-        for (std::uint32_t i = first + 1; i < end; ++i) {
-            const Affine& b = boneTransforms_[influences_[i].bone];
-            const D3DVALUE w = influences_[i].weight;
-            for (int j = 0; j < 3; ++j)
-                for (int k = 0; k < 4; ++k)
-                    a.c[j][k] += b.c[j][k] * w;
-        }
-        const D3DVECTOR p = restPositions_[v];
-        positions[v] = {a.c[0][0] * p.x + a.c[0][1] * p.y + a.c[0][2] * p.z + a.c[0][3],
-                        a.c[1][0] * p.x + a.c[1][1] * p.y + a.c[1][2] * p.z + a.c[1][3],
-                        a.c[2][0] * p.x + a.c[2][1] * p.y + a.c[2][2] * p.z + a.c[2][3]};
+                a.c[j][k] += b.c[j][k] * w;
     }
-    D3DVECTOR* normals = mesh.PoseTargetNormals();
-    for (std::size_t n = 0; n < restNormals_.size(); ++n) {
-        const D3DVECTOR r = restNormals_[n];
-        if (normalVertex_[n] == kNone) {
-            normals[n] = r;
-            continue;
-        }
-        const Affine& a = vertexTransforms_[normalVertex_[n]];
-        normals[n] = Normalized({a.c[0][0] * r.x + a.c[0][1] * r.y + a.c[0][2] * r.z,
-                                 a.c[1][0] * r.x + a.c[1][1] * r.y + a.c[1][2] * r.z,
-                                 a.c[2][0] * r.x + a.c[2][1] * r.y + a.c[2][2] * r.z});
+    const D3DVECTOR p = restPositions_[v];
+    positions[v] = {a.c[0][0] * p.x + a.c[0][1] * p.y + a.c[0][2] * p.z + a.c[0][3],
+                    a.c[1][0] * p.x + a.c[1][1] * p.y + a.c[1][2] * p.z + a.c[1][3],
+                    a.c[2][0] * p.x + a.c[2][1] * p.y + a.c[2][2] * p.z + a.c[2][3]};
+    // Normals turn with the blend; the renderer makes them unit length as it shades.
+    for (std::uint32_t i = firstOwnedNormal_[v]; i < firstOwnedNormal_[v + 1]; ++i) {
+        const D3DVECTOR r = restNormals_[ownedNormals_[i]];
+        normals[ownedNormals_[i]] = {a.c[0][0] * r.x + a.c[0][1] * r.y + a.c[0][2] * r.z,
+                                     a.c[1][0] * r.x + a.c[1][1] * r.y + a.c[1][2] * r.z,
+                                     a.c[2][0] * r.x + a.c[2][1] * r.y + a.c[2][2] * r.z};
     }
-    mesh.PoseChanged();
 }
 
 void Skin::Rest(MeshBuilder& mesh) const

@@ -9,8 +9,9 @@
 // so the pose is in the mesh's own coordinates and the mesh is drawn through its frame as
 // before. Weights of a vertex are normalised to add up to 1 (negative weights count as 0);
 // a vertex no bone moves, or whose weights add up to 0, stays at rest; a bone whose frame is
-// missing or gone holds its vertices at rest. Normals turn with the blended matrix and are
-// made unit length again.
+// missing or gone holds its vertices at rest. Normals turn with the blended matrix (the
+// renderer makes them unit length as it shades). Large meshes are posed on the rasterizer's
+// threads.
 
 #include "platform/rm/objects/frame_impl.h"
 #include "platform/rm/objects/matrix.h"
@@ -59,9 +60,11 @@ private:
     std::vector<D3DVECTOR> restPositions_, restNormals_;
     std::vector<std::uint32_t> firstInfluence_;  // per vertex, into influences_; one more at the end
     std::vector<Influence> influences_;
-    std::vector<std::uint32_t> normalVertex_;    // per normal: the vertex whose bones turn it
-    std::vector<Affine> boneTransforms_;         // per bone plus identity at the end; reused
-    std::vector<Affine> vertexTransforms_;       // per vertex; reused
+    void PoseVertex(std::uint32_t v, D3DVECTOR* positions, D3DVECTOR* normals) const;
+
+    std::vector<std::uint32_t> firstOwnedNormal_;  // per vertex, into ownedNormals_; one more at the end
+    std::vector<std::uint32_t> ownedNormals_;      // the normals each vertex turns
+    std::vector<Affine> boneTransforms_;           // per bone; refilled by every pose
 };
 
 }  // namespace rm
