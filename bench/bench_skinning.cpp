@@ -1,9 +1,10 @@
 // Skinning on the processor: a generated sphere of 10^5 vertices on 50 bones, 4 weights a
 // vertex, loaded from X-format text (SkinWeights and an AnimationSet that turns every bone),
-// drawn whole at 1280 x 720 with Gouraud shading. "Still" draws the mesh at rest every frame;
-// "Skinned" poses the animation at a new time (every vertex and normal blended from its four
-// bones) and draws. The counters give frames per second; the ratio of the two frame times is
-// what skinning adds.
+// drawn whole at 1280 x 720 with Gouraud shading. Both draw the same mesh in the same pose (the
+// animation at 0.5 s): "Still" poses it once and then only draws, "Skinned" poses it again
+// before every frame (every vertex and normal blended from its four bones, the renderer's
+// vertices refreshed). The counters give frames per second; the ratio of the two frame times is
+// what skinning adds. "PoseOnly" is the blending alone.
 //
 //   ./make.sh bench --benchmark_filter=Skinning
 #include <benchmark/benchmark.h>
@@ -140,10 +141,14 @@ void Frames(benchmark::State& state, bool skinned)
         state.SkipWithError("the skinned scene could not be made");
         return;
     }
-    rm::RestPose(s.body.get());
+    constexpr double kTime = 0.5;
+    if (FAILED(rm::PoseFirstAnimationSet(s.body.get(), kTime))) {
+        state.SkipWithError("pose failed");
+        return;
+    }
     std::int64_t frame = 0;
     for (auto _ : state) {
-        if (skinned && FAILED(rm::PoseFirstAnimationSet(s.body.get(), 0.01 * static_cast<double>(frame % 300)))) {
+        if (skinned && FAILED(rm::PoseFirstAnimationSet(s.body.get(), kTime))) {
             state.SkipWithError("pose failed");
             return;
         }

@@ -72,9 +72,8 @@ void Skin::Pose(MeshBuilder& mesh)
     for (std::size_t b = 0; b < bones.size(); ++b) {
         Frame* frame = bones[b].frame.Get();
         const Matrix m = frame ? bones[b].offset * frame->World() * toMesh : Matrix{};
-        for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 4; ++k)
-                boneTransforms_[b].c[j][k] = m.m[k][j];
+        for (int r = 0; r < 4; ++r)
+            boneTransforms_[b].row[r] = Float4{m.m[r][0], m.m[r][1], m.m[r][2], 0};
     }
     D3DVECTOR* positions = mesh.PoseTargetPositions();
     D3DVECTOR* normals = mesh.PoseTargetNormals();
@@ -91,6 +90,12 @@ void Skin::Pose(MeshBuilder& mesh)
     mesh.PoseChanged();
 }
 
+namespace {
+
+inline D3DVECTOR Xyz(Skin::Float4 v) { return {v[0], v[1], v[2]}; }
+
+}  // namespace
+
 inline void Skin::PoseVertex(std::uint32_t v, D3DVECTOR* positions, D3DVECTOR* normals) const
 {
     const std::uint32_t first = firstInfluence_[v], end = firstInfluence_[v + 1];
@@ -100,29 +105,24 @@ inline void Skin::PoseVertex(std::uint32_t v, D3DVECTOR* positions, D3DVECTOR* n
             normals[ownedNormals_[i]] = restNormals_[ownedNormals_[i]];
         return;
     }
-    Affine a;
+    // The bones' rows blended by weight, four lanes at a time.
     const Affine& b0 = boneTransforms_[influences_[first].bone];
     const D3DVALUE w0 = influences_[first].weight;
-    for (int j = 0; j < 3; ++j)
-        for (int k = 0; k < 4; ++k)
-            a.c[j][k] = b0.c[j][k] * w0;
+    Float4 r0 = b0.row[0] * w0, r1 = b0.row[1] * w0, r2 = b0.row[2] * w0, r3 = b0.row[3] * w0;
     for (std::uint32_t i = first + 1; i < end; ++i) {
         const Affine& b = boneTransforms_[influences_[i].bone];
         const D3DVALUE w = influences_[i].weight;
-        for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 4; ++k)
-                a.c[j][k] += b.c[j][k] * w;
+        r0 += b.row[0] * w;
+        r1 += b.row[1] * w;
+        r2 += b.row[2] * w;
+        r3 += b.row[3] * w;
     }
     const D3DVECTOR p = restPositions_[v];
-    positions[v] = {a.c[0][0] * p.x + a.c[0][1] * p.y + a.c[0][2] * p.z + a.c[0][3],
-                    a.c[1][0] * p.x + a.c[1][1] * p.y + a.c[1][2] * p.z + a.c[1][3],
-                    a.c[2][0] * p.x + a.c[2][1] * p.y + a.c[2][2] * p.z + a.c[2][3]};
+    positions[v] = Xyz(r0 * p.x + r1 * p.y + r2 * p.z + r3);
     // Normals turn with the blend; the renderer makes them unit length as it shades.
     for (std::uint32_t i = firstOwnedNormal_[v]; i < firstOwnedNormal_[v + 1]; ++i) {
-        const D3DVECTOR r = restNormals_[ownedNormals_[i]];
-        normals[ownedNormals_[i]] = {a.c[0][0] * r.x + a.c[0][1] * r.y + a.c[0][2] * r.z,
-                                     a.c[1][0] * r.x + a.c[1][1] * r.y + a.c[1][2] * r.z,
-                                     a.c[2][0] * r.x + a.c[2][1] * r.y + a.c[2][2] * r.z};
+        const D3DVECTOR n = restNormals_[ownedNormals_[i]];
+        normals[ownedNormals_[i]] = Xyz(r0 * n.x + r1 * n.y + r2 * n.z);
     }
 }
 

@@ -34,6 +34,9 @@ struct Bone {
 
 class Skin {
 public:
+    // Four floats worked on as one (the blend of a vertex's bones runs on whole rows).
+    using Float4 = D3DVALUE __attribute__((vector_size(16)));
+
     std::vector<Bone> bones;
     WeakRef<Frame> meshFrame;  // the frame the mesh was read in; empty: the mesh's coordinates are the world's
 
@@ -52,9 +55,9 @@ private:
         std::uint32_t bone;
         D3DVALUE weight;
     };
-    // A bone's transform as 3 columns of 4 (x, y, z, translation): p' = (p.x, p.y, p.z, 1) . column.
+    // A bone's transform as its four rows (the last lane unused): p' = x row0 + y row1 + z row2 + row3.
     struct Affine {
-        D3DVALUE c[3][4];
+        Float4 row[4];
     };
 
     std::vector<D3DVECTOR> restPositions_, restNormals_;
