@@ -31,31 +31,14 @@ void Append(std::string& out, float v)
     out += buf;
 }
 
-// The sphere as one skinned mesh in frame Body, bones B0 .. B49 beside it, and a set that turns
-// each bone a little about its own axis over 100 ticks.
+// The sphere as one skinned mesh (ModelXText's, its frame "Model"), bones B0 .. B49 beside it,
+// and a set that turns each bone a little about its own axis over 100 ticks.
 std::string SkinnedSphereText(const bench::GeneratedModel& model)
 {
-    std::string t = "xof 0303txt 0032\n";
-    for (int b = 0; b < kBones; ++b)
-        t += "Frame B" + std::to_string(b) + " { }\n";
-    t += "Frame Body {\nMesh Sphere {\n" + std::to_string(model.positions.size()) + ";\n";
-    for (const auto& p : model.positions) {
-        Append(t, p.x), t += ";", Append(t, p.y), t += ";", Append(t, p.z), t += ";,\n";
-    }
-    t.back() = ';';
-    t += "\n" + std::to_string(model.TriangleCount()) + ";\n";
-    for (std::size_t i = 0; i < model.triangles.size(); i += 3)
-        t += "3;" + std::to_string(model.triangles[i]) + "," + std::to_string(model.triangles[i + 1]) + "," +
-             std::to_string(model.triangles[i + 2]) + ";,\n";
-    t += "MeshNormals {\n" + std::to_string(model.normals.size()) + ";\n";
-    for (const auto& n : model.normals) {
-        Append(t, n.x), t += ";", Append(t, n.y), t += ";", Append(t, n.z), t += ";,\n";
-    }
-    t += std::to_string(model.TriangleCount()) + ";\n";
-    for (std::size_t i = 0; i < model.triangles.size(); i += 3)
-        t += "3;" + std::to_string(model.triangles[i]) + "," + std::to_string(model.triangles[i + 1]) + "," +
-             std::to_string(model.triangles[i + 2]) + ";,\n";
-    t += "}\nXSkinMeshHeader { 4; 12; " + std::to_string(kBones) + "; }\n";
+    std::string t = bench::ModelXText(model);
+    const std::string closing = " }\n}\n";  // the mesh's and the frame's
+    t.resize(t.size() - closing.size());
+    t += "XSkinMeshHeader { 4; 12; " + std::to_string(kBones) + "; }\n";
     // Vertex v hangs on bones v, v+1, v+2, v+3 (mod 50) with weights 0.4, 0.3, 0.2, 0.1.
     const std::size_t vertices = model.positions.size();
     for (int b = 0; b < kBones; ++b) {
@@ -74,7 +57,10 @@ std::string SkinnedSphereText(const bench::GeneratedModel& model)
         t += "SkinWeights { \"B" + std::to_string(b) + "\"; " + std::to_string(count) + ";\n" + indexes + "\n" +
              weights + "\n1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;; }\n";
     }
-    t += "}\n}\nAnimationSet Wobble {\n";
+    t += closing;
+    for (int b = 0; b < kBones; ++b)
+        t += "Frame B" + std::to_string(b) + " { }\n";
+    t += "AnimationSet Wobble {\n";
     for (int b = 0; b < kBones; ++b) {
         const float a = 0.1f * static_cast<float>(b % 7 - 3);
         t += "Animation { {B" + std::to_string(b) + "} AnimationKey { 0; 2; 0; 4; 1,0,0,0;;, 100; 4; ";
