@@ -8,6 +8,7 @@
 #include "setup/setup_form.h"
 #include "viewer/animation_player.h"
 #include "viewer/load_watch.h"
+#include "viewer/viewer_look.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -19,11 +20,6 @@
 #include <QWheelEvent>
 
 TViewerForm* ViewerForm = nullptr;
-
-namespace {
-// The scene's background: a dark grey-blue that light and dark models stand out on.
-const QColor kBackground(46, 50, 58);
-} // namespace
 
 TViewerForm::TViewerForm(QWidget* Owner)
     : TForm(Owner)
@@ -85,7 +81,7 @@ void TViewerForm::Build3D()
     D3dView->setAccessibleName(QStringLiteral("Scene view"));
     D3dView->setFocusPolicy(Qt::StrongFocus);
     SetAlign(D3dView, TAlign::alClient);
-    D3dView->SetColor(kBackground);
+    D3dView->SetColor(ViewerBackground());
     // Files from other systems wind their faces either way: both sides are drawn.
     D3dView->SetCullNone(true);
 
@@ -100,12 +96,8 @@ void TViewerForm::Build3D()
     connect(Port, &TVport::MouseUp, this, &TViewerForm::PortMouseUp);
 
     D3dView->CreateDevice(nullptr);
-    if (D3dView->IRMDevice) D3dView->IRMDevice->SetQuality(D3DRMRENDER_GOURAUD);
-    if (D3dView->IAmbient) D3dView->IAmbient->SetColorRGB(0.4f, 0.4f, 0.4f);
-    if (D3dView->IRM && D3dView->ICamera
-        && SUCCEEDED(
-            D3dView->IRM->CreateLightRGB(D3DRMLIGHT_DIRECTIONAL, 0.75f, 0.75f, 0.75f, FHeadlight.put())))
-        D3dView->ICamera->AddLight(FHeadlight.get());
+    SetUpViewerDevice(D3dView->IRMDevice);
+    SetUpViewerLights(D3dView->IRM, D3dView->IAmbient, D3dView->ICamera, &FHeadlight);
     D3dView->SetOnRedraw([this](QObject*) { DrawPickOutline(); });
 }
 

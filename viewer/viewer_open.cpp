@@ -10,6 +10,7 @@
 #include "viewer/animation_player.h"
 #include "viewer/folder_files.h"
 #include "viewer/load_watch.h"
+#include "viewer/open_failure.h"
 #include "viewer/scene_file.h"
 
 #include <QFileDialog>
@@ -82,7 +83,7 @@ bool TViewerForm::OpenFile(const QString& Path)
         else
             ShowSceneStatus();
         if (!error.Cancelled && !FCloseAfterLoad)
-            Application->MessageBox(QStringLiteral("%1 cannot be opened:\n%2").arg(name, error.Reason),
+            Application->MessageBox(OpenFailureText(name, error.Reason),
                 QStringLiteral("Z-Tarn Viewer"), MB_OK | MB_ICONERROR);
         CloseIfAsked();
         return false;

@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Installs the build in BUILD_DIR under PREFIX and checks the viewer's files: the desktop entry
-# (desktop-file-validate) and the shared MIME package (xmllint, and update-mime-database on a
+# (desktop-file-validate), the thumbnailer entry (it names the installed program by its full
+# path, which runs) and the shared MIME package (xmllint, and update-mime-database on a
 # private copy of the database, which must then know *.x files and the "xof " magic). A check
 # whose tool is missing is skipped with a message.
 include(${CMAKE_CURRENT_LIST_DIR}/../support/install_and_check.cmake)
@@ -8,9 +9,25 @@ set(entry "${PREFIX}/share/applications/ztarn-view.desktop")
 set(package "${PREFIX}/share/mime/packages/ztarn-view.xml")
 install_and_check("${BUILD_DIR}" "${PREFIX}"
   FILES bin/ztarn-view share/applications/ztarn-view.desktop share/icons/hicolor/scalable/apps/ztarn-view.svg
-        share/mime/packages/ztarn-view.xml
+        share/mime/packages/ztarn-view.xml share/thumbnailers/ztarn-view.thumbnailer
   ENTRY share/applications/ztarn-view.desktop
   LINES [[Exec=ztarn-view %f]] [[Icon=ztarn-view]] [[MimeType=model/x-xof\;]])
+
+file(READ "${PREFIX}/share/thumbnailers/ztarn-view.thumbnailer" thumbnailer)
+foreach(line "[Thumbnailer Entry]" "TryExec=${PREFIX}/bin/ztarn-view"
+             "Exec=${PREFIX}/bin/ztarn-view --thumbnail %s %i %o")
+  string(FIND "${thumbnailer}" "${line}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the thumbnailer entry lacks ${line}:\n${thumbnailer}")
+  endif()
+endforeach()
+if(NOT thumbnailer MATCHES "\nMimeType=model/x-xof;\n")
+  message(FATAL_ERROR "the thumbnailer entry lacks its MimeType line:\n${thumbnailer}")
+endif()
+execute_process(COMMAND "${PREFIX}/bin/ztarn-view" --version RESULT_VARIABLE result OUTPUT_VARIABLE out)
+if(NOT result EQUAL 0 OR NOT out MATCHES "^ztarn-view ")
+  message(FATAL_ERROR "the installed program does not answer --version: ${result} ${out}")
+endif()
 
 set(skipped "")
 if(DESKTOP_FILE_VALIDATE)

@@ -1,0 +1,20 @@
+#include "platform/sys/program_options.h"
+
+#include <cstring>
+
+TInfoOption FindInfoOption(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) break;
+        if (std::strcmp(argv[i], "--help") == 0) return TInfoOption::Help;
+        if (std::strcmp(argv[i], "--version") == 0) return TInfoOption::Version;
+    }
+    return TInfoOption::None;
+}
+
+std::string VersionText(std::string_view program)
+{
+    std::string text(program);
+    text += " (Z-Tarn) " ZTARN_VERSION "\n";
+    return text;
+}
