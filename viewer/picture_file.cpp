@@ -1,9 +1,10 @@
 #include "viewer/picture_file.h"
 
+#include "viewer/png_encoding.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 
 #include <atomic>
 #include <cerrno>
@@ -51,21 +52,26 @@ bool WritePictureFile(const QImage& picture, const QString& path, QString* reaso
     }
     Pending = true;
     bool written = false;
-    {
-        QFile file;
-        if (file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-            QImageWriter writer(&file, "png");
-            written = writer.write(picture);
-            if (!written) *reason = writer.errorString();
-            // A short write (a full disk) shows when the file is flushed.
-            if (written && !file.flush()) {
+    const QByteArray bytes = EncodePng(picture);
+    if (bytes.isEmpty()) {
+        *reason = QStringLiteral("the picture could not be encoded");
+    } else {
+        written = true;
+        for (qsizetype done = 0; written && done < bytes.size();) {
+            const ssize_t count = write(descriptor, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+            if (count > 0)
+                done += count;
+            else if (count < 0 && errno == EINTR)
+                continue;
+            else {
                 written = false;
-                *reason = file.errorString();
+                *reason = SystemReason(count < 0 ? errno : ENOSPC);
             }
-        } else {
-            close(descriptor);
-            *reason = file.errorString();
         }
+    }
+    if (close(descriptor) != 0 && written) {
+        written = false;
+        *reason = SystemReason(errno);
     }
     // mkstemp makes the file readable by its owner only; a picture is as readable as any new file.
     const mode_t mask = umask(0);

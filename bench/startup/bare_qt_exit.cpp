@@ -1,9 +1,9 @@
 // The floor for the picture benchmark (bench/render_to_png.sh): a program linked with the
 // same Qt libraries as the viewer that makes its application object and exits at once; with
 // the argument "gui" it makes a graphical one on the offscreen platform instead.
-#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include <cstring>
 #include <memory>
@@ -17,5 +17,5 @@ int main(int argc, char** argv)
     }
     const QCoreApplication application(argc, argv);
     // Keeps the Widgets library linked in, as it is in the viewer.
-    return QApplication::startDragDistance() < 0 ? 1 : 0;
+    return QWidget::staticMetaObject.className() ? 0 : 1;
 }

@@ -85,7 +85,7 @@ TEST_F(PictureCommandTest, RenderDrawsWhatTheWindowShowsOnOpening)
         int View;
     };
     std::vector<Case> cases { { Write(QStringLiteral("plate.x"), kPlateScene), 8 },
-        { Write(QStringLiteral("plate.x"), kPlateScene), 3 } };
+        { Write(QStringLiteral("plate.x"), kPlateScene), 4 } }; // from behind
     const QString shared = SharedScenes();
     if (shared.isEmpty())
         std::fprintf(stderr, "the shared scene files (%s) are missing: textured scenes not compared\n", ZTARN_SHARED_DIR);
@@ -218,9 +218,14 @@ TEST_F(PictureCommandTest, ThumbnailInASandboxWithoutHomeDisplayOrNetwork)
 {
     const QString bwrap = QStandardPaths::findExecutable(QStringLiteral("bwrap"));
     if (bwrap.isEmpty()) GTEST_SKIP() << "bwrap (Debian bubblewrap) is not installed";
+    // The system's read-only files: /usr, and the links to it that the dynamic loader needs.
+    QStringList system { QStringLiteral("--ro-bind"), QStringLiteral("/usr"), QStringLiteral("/usr") };
+    for (const char* link : { "lib", "lib64", "lib32", "libx32", "bin", "sbin" })
+        if (QFileInfo(QStringLiteral("/%1").arg(link)).isSymLink())
+            system += { QStringLiteral("--symlink"), QFileInfo(QStringLiteral("/%1").arg(link)).symLinkTarget(),
+                QStringLiteral("/%1").arg(link) };
     QProcess probe;
-    probe.start(bwrap, { QStringLiteral("--ro-bind"), QStringLiteral("/usr"), QStringLiteral("/usr"),
-                           QStringLiteral("--unshare-all"), QStringLiteral("/usr/bin/true") });
+    probe.start(bwrap, system + QStringList { QStringLiteral("--unshare-all"), QStringLiteral("/usr/bin/true") });
     if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
         GTEST_SKIP() << "bwrap cannot make a sandbox here: " << probe.readAllStandardError().toStdString();
 
@@ -231,10 +236,7 @@ TEST_F(PictureCommandTest, ThumbnailInASandboxWithoutHomeDisplayOrNetwork)
     for (const QString& folder : { input, output, home }) ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile::copy(Write(QStringLiteral("plate.x"), kPlateScene), input + QStringLiteral("/plate.x")));
     const QString program = QFileInfo(QStringLiteral(ZTARN_VIEW_PROGRAM)).absoluteFilePath();
-    QStringList arguments { QStringLiteral("--ro-bind"), QStringLiteral("/usr"), QStringLiteral("/usr") };
-    for (const char* link : { "lib", "lib64", "bin" })
-        if (QFileInfo(QStringLiteral("/%1").arg(link)).isSymLink())
-            arguments += { QStringLiteral("--symlink"), QStringLiteral("usr/%1").arg(link), QStringLiteral("/%1").arg(link) };
+    QStringList arguments = system;
     arguments += { QStringLiteral("--ro-bind"), program, program, QStringLiteral("--ro-bind"), input, input,
         QStringLiteral("--bind"), output, output, QStringLiteral("--bind"), home, home, QStringLiteral("--proc"),
         QStringLiteral("/proc"), QStringLiteral("--dev"), QStringLiteral("/dev"), QStringLiteral("--unshare-all"),
