@@ -4,6 +4,8 @@
 # ../shared/xfiles, beside the floor, a Qt program linked with the same libraries that makes
 # its application object and exits (and one that makes a graphical application object on the
 # offscreen platform). No display: DISPLAY and WAYLAND_DISPLAY are unset. Medians of the runs.
+# With ZTARN_BENCH_INSTRUCTIONS=1 (and valgrind installed) each line also gives the
+# instructions of one run from start to exit (callgrind), which a busy machine does not move.
 #
 #   bench/render_to_png.sh [runs] [build dir] [scene folder]
 #   defaults: 21 runs, build/release-bench, ../shared/xfiles
@@ -32,7 +34,17 @@ milliseconds() {
   awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN {printf "%.2f\n", (e - s) * 1000}'
 }
 
-printf '%-34s %12s\n' "scene (256x256)" "median (ms)"
+# instructions <command...>: the instructions one run executes, in millions, or "-".
+instructions() {
+  if [ "${ZTARN_BENCH_INSTRUCTIONS:-0}" = 1 ] && command -v valgrind >/dev/null; then
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+      awk '/Collected :/ {printf "%.1f\n", $NF / 1e6}'
+  else
+    echo -
+  fi
+}
+
+printf '%-34s %12s %14s\n' "scene (256x256)" "median (ms)" "instr. (M)"
 : >"$work/medians"
 for scene in "$scenes"/*.x; do
   out=$work/$(basename "$scene" .x).png
@@ -41,13 +53,15 @@ for scene in "$scenes"/*.x; do
     milliseconds "$viewer" --render "$out" --size 256x256 "$scene"
   done | median >"$work/one"
   [ -s "$out" ] || { echo "no picture written for $scene" >&2; exit 1; }
-  printf '%-34s %12.1f\n' "$(basename "$scene")" "$(cat "$work/one")"
+  printf '%-34s %12.1f %14s\n' "$(basename "$scene")" "$(cat "$work/one")" \
+    "$(instructions "$viewer" --render "$out" --size 256x256 "$scene")"
   cat "$work/one" >>"$work/medians"
 done
 floor=$(for _ in $(seq "$runs"); do milliseconds "$bare"; done | median)
 gui=$(for _ in $(seq "$runs"); do milliseconds "$bare" gui; done | median)
 worst=$(sort -g "$work/medians" | tail -n1)
 typical=$(median <"$work/medians")
-printf '%-34s %12.1f\n' "floor: Qt program, start and exit" "$floor" "floor: with offscreen GUI object" "$gui"
+printf '%-34s %12.1f %14s\n' "floor: Qt program, start and exit" "$floor" "$(instructions "$bare")" \
+  "floor: with offscreen GUI object" "$gui" "$(instructions "$bare" gui)"
 awk -v t="$typical" -v w="$worst" -v f="$floor" 'BEGIN {
   printf "median over the scenes %.1f ms (x%.2f the floor), slowest scene %.1f ms (x%.2f)\n", t, t / f, w, w / f }'
