@@ -2,25 +2,13 @@
 
 #include "platform/sys/program_options.h"
 
-#include <cstdio>
-
 std::optional<int> AnswerGameInfoOption(int argc, char** argv)
 {
-    switch (FindInfoOption(argc, argv)) {
-    case TInfoOption::Help:
-        std::fputs("Usage: ztarn [--help | --version]\n"
-                   "Z-Tarn, a 3D cube puzzle: turn the layers of the cube until each side shows one colour.\n"
-                   "It opens a window on the display (DISPLAY or WAYLAND_DISPLAY) and takes no files.\n"
-                   "\n"
-                   "  --help     show this help and exit\n"
-                   "  --version  show the version and exit\n",
-            stdout);
-        return 0;
-    case TInfoOption::Version:
-        std::fputs(VersionText("ztarn").c_str(), stdout);
-        return 0;
-    case TInfoOption::None:
-        break;
-    }
-    return std::nullopt;
+    return AnswerInfoOption(argc, argv, "ztarn",
+        "Usage: ztarn [--help | --version]\n"
+        "Z-Tarn, a 3D cube puzzle: turn the layers of the cube until each side shows one colour.\n"
+        "It opens a window on the display (DISPLAY or WAYLAND_DISPLAY) and takes no files.\n"
+        "\n"
+        "  --help     show this help and exit\n"
+        "  --version  show the version and exit\n");
 }

@@ -209,16 +209,9 @@ std::optional<TViewerCommand> ParseViewerCommand(const QStringList& arguments, Q
 
 std::optional<int> RunViewerCommandLine(int argc, char** argv)
 {
-    switch (FindInfoOption(argc, argv)) {
-    case TInfoOption::Help:
-        Print(stdout, ViewerUsage());
-        return 0;
-    case TInfoOption::Version:
-        std::fputs(VersionText("ztarn-view").c_str(), stdout);
-        return 0;
-    case TInfoOption::None:
-        break;
-    }
+    if (const std::optional<int> status
+        = AnswerInfoOption(argc, argv, "ztarn-view", ViewerUsage().toLocal8Bit().toStdString()))
+        return status;
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments += QString::fromLocal8Bit(argv[i]);
     QString error;
