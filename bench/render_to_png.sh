@@ -45,20 +45,25 @@ instructions() {
 }
 
 printf '%-34s %12s %14s\n' "scene (256x256)" "median (ms)" "instr. (M)"
-: >"$work/medians"
+: >"$work/medians" && : >"$work/floor" && : >"$work/gui"
 for scene in "$scenes"/*.x; do
   out=$work/$(basename "$scene" .x).png
+  # The floors run between the scene's runs, so that all see the same load on a busy machine.
   for _ in $(seq "$runs"); do
     rm -f "$out"
-    milliseconds "$viewer" --render "$out" --size 256x256 "$scene"
-  done | median >"$work/one"
+    milliseconds "$viewer" --render "$out" --size 256x256 "$scene" >>"$work/runs"
+    milliseconds "$bare" >>"$work/floor"
+    milliseconds "$bare" gui >>"$work/gui"
+  done
+  median <"$work/runs" >"$work/one"
+  rm "$work/runs"
   [ -s "$out" ] || { echo "no picture written for $scene" >&2; exit 1; }
   printf '%-34s %12.1f %14s\n' "$(basename "$scene")" "$(cat "$work/one")" \
     "$(instructions "$viewer" --render "$out" --size 256x256 "$scene")"
   cat "$work/one" >>"$work/medians"
 done
-floor=$(for _ in $(seq "$runs"); do milliseconds "$bare"; done | median)
-gui=$(for _ in $(seq "$runs"); do milliseconds "$bare" gui; done | median)
+floor=$(median <"$work/floor")
+gui=$(median <"$work/gui")
 worst=$(sort -g "$work/medians" | tail -n1)
 typical=$(median <"$work/medians")
 printf '%-34s %12.1f %14s\n' "floor: Qt program, start and exit" "$floor" "$(instructions "$bare")" \
