@@ -3,8 +3,8 @@
 #include "platform/rm/interface/ddraw.h"
 #include "platform/rm/interface/ref_ptr.h"
 #include "platform/rm/interface/surface.h"
-#include "rmkit/camera_fit.h"
 #include "rmkit/render_state.h"
+#include "viewer/view_framing.h"
 #include "viewer/viewer_look.h"
 
 #include <algorithm>
@@ -112,7 +112,7 @@ bool TScenePicture::Open(const QString& path, int viewKind, TSceneFileError* err
     if (F->Root) F->Scene->DeleteChild(F->Root.get());
     F->Root = std::move(scene.Root);
     F->Scene->AddChild(F->Root.get());
-    FitCameraToFrame(F->Root.get(), F->Viewport.get(), static_cast<std::int8_t>(viewKind));
+    FrameScene(F->Viewport.get(), MeasureScene(F->Root.get()), viewKind);
     return true;
 }
 

@@ -20,8 +20,8 @@ public:
     TScenePicture(const TScenePicture&) = delete;
     TScenePicture& operator=(const TScenePicture&) = delete;
 
-    // Reads the scene file and fits the camera to it from the view kind 1..8 (8 is the front
-    // view that the viewer's opening uses). False with error filled when it cannot be read.
+    // Reads the scene file and frames it as the viewer's window does, from the view kind 1..8
+    // (8 is the front view that the viewer's opening uses). False with error filled when it cannot be read.
     bool Open(const QString& path, int viewKind, TSceneFileError* error);
 
     // The scene drawn on the background colour (opaque).
