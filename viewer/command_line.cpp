@@ -1,5 +1,6 @@
 #include "viewer/command_line.h"
 
+#include "platform/sys/file_replace.h"
 #include "platform/sys/program_options.h"
 #include "viewer/open_failure.h"
 #include "viewer/picture_file.h"
@@ -53,6 +54,8 @@ void Complain(const QString& text) { Print(stderr, QStringLiteral("ztarn-view: %
 
 int RunPicture(const TViewerCommand& command)
 {
+    // A picture beyond the file-size limit fails with its reason instead of ending the process.
+    IgnoreFileSizeLimitSignal();
     const bool thumbnail = command.Mode == TViewerMode::Thumbnail;
     if (thumbnail && !ApplyThumbnailLimits(DefaultThumbnailLimits())) {
         Complain(QStringLiteral("the thumbnail's limits cannot be set"));
