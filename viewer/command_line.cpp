@@ -61,8 +61,6 @@ int RunPicture(const TViewerCommand& command)
         Complain(QStringLiteral("the thumbnail's limits cannot be set"));
         return kExitFailed;
     }
-    if (command.Time)
-        Complain(QStringLiteral("--time has no effect: scenes are drawn as they are read, without their motion"));
     try {
         TScenePicture picture(command.Size);
         TSceneFileError error;
@@ -70,6 +68,8 @@ int RunPicture(const TViewerCommand& command)
             Complain(OpenFailureText(QFileInfo(command.Input).fileName(), error.Reason));
             return kExitFailed;
         }
+        if (command.Time && !picture.PoseAt(*command.Time))
+            Complain(QStringLiteral("--time has no effect: the scene has no animation"));
         const QImage image = thumbnail ? picture.RenderTransparent() : picture.Render(ViewerBackground());
         QString reason = QStringLiteral("the picture could not be drawn");
         if (image.isNull() || !WritePictureFile(image, command.Output, &reason)) {
@@ -98,7 +98,7 @@ QString ViewerUsage()
         "  --render OUT.png  write a picture of the scene as the window shows it on opening\n"
         "  --size WxH        the picture's size in pixels (one number: a square; default 640x480)\n"
         "  --view N          look from direction N, as the window's keys 1 to 8 (default 8, the front)\n"
-        "  --time SECONDS    pose a moving scene at that time (no effect yet: the scene is drawn as read)\n"
+        "  --time SECONDS    pose an animated scene at that time of its first animation set\n"
         "  --thumbnail SIZE FILE.x OUT.png\n"
         "                    a SIZE x SIZE picture on a transparent background, for file managers;\n"
         "                    gives up, writing nothing, after 5 seconds or past 2 GiB of memory\n"

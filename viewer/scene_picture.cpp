@@ -4,6 +4,7 @@
 #include "platform/rm/interface/ref_ptr.h"
 #include "platform/rm/interface/surface.h"
 #include "rmkit/render_state.h"
+#include "viewer/animation_player.h"
 #include "viewer/view_framing.h"
 #include "viewer/viewer_look.h"
 
@@ -113,6 +114,16 @@ bool TScenePicture::Open(const QString& path, int viewKind, TSceneFileError* err
     F->Root = std::move(scene.Root);
     F->Scene->AddChild(F->Root.get());
     FrameScene(F->Viewport.get(), MeasureScene(F->Root.get()), viewKind);
+    return true;
+}
+
+bool TScenePicture::PoseAt(double seconds)
+{
+    if (!F->Root) return false;
+    TAnimationPlayer player;
+    player.Attach(F->Root.get());
+    if (!player.HasAnimation()) return false;
+    player.ShowTime(seconds);
     return true;
 }
 

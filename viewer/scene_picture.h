@@ -24,6 +24,11 @@ public:
     // (8 is the front view that the viewer's opening uses). False with error filled when it cannot be read.
     bool Open(const QString& path, int viewKind, TSceneFileError* error);
 
+    // Poses the opened scene at seconds into its first animation set, as the window's player
+    // shows that time (framed at rest first, as the window opens it). False when the scene
+    // has no animation.
+    bool PoseAt(double seconds);
+
     // The scene drawn on the background colour (opaque).
     QImage Render(const QColor& background);
     // The scene drawn on nothing: each pixel's coverage is its alpha (0 where no face is).

@@ -6,6 +6,7 @@
 
 #include "d3dvcs/d3d_view.h"
 #include "d3dvcs/vport.h"
+#include "viewer/animation_player.h"
 #include "viewer/open_failure.h"
 
 #include <QDir>
@@ -117,7 +118,7 @@ TEST_F(PictureCommandTest, ExitPaths)
     const QString out = QDir(Dir.path()).filePath(QStringLiteral("out.png"));
     const QString missing = QDir(Dir.path()).filePath(QStringLiteral("missing.x"));
 
-    // Success: the picture at the size asked for; --time is taken and said to do nothing yet.
+    // Success: the picture at the size asked for; --time on a still scene says it does nothing.
     TRun run = RunViewer({ QStringLiteral("--render"), out, QStringLiteral("--size=120x90"), plate });
     ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
     EXPECT_EQ(QImage(out).size(), QSize(120, 90));
@@ -253,4 +254,22 @@ TEST_F(PictureCommandTest, ThumbnailInASandboxWithoutHomeDisplayOrNetwork)
     EXPECT_EQ(QImage(output + QStringLiteral("/plate.png")).size(), QSize(64, 64));
     EXPECT_EQ(FolderEntries(output), QStringList { QStringLiteral("plate.png") });
     EXPECT_TRUE(FolderEntries(home).isEmpty()) << FolderEntries(home).join(' ').toStdString();
+}
+
+TEST_F(PictureCommandTest, TimePosesAnAnimatedSceneAsTheWindowsPlayerShowsIt)
+{
+    const QString shared = SharedScenes();
+    if (shared.isEmpty()) GTEST_SKIP() << "the shared scene files (" ZTARN_SHARED_DIR ") are missing";
+    const QString pistol = shared + QStringLiteral("/blitz_pistol.x"); // animated
+    ASSERT_TRUE(Form->OpenFile(pistol));
+    const QImage rest = WindowPicture(*Form);
+    Form->Player->ShowTime(0.3);
+    const QImage shown = WindowPicture(*Form);
+    ASSERT_FALSE(shown == rest) << "the pose at 0.3 s looks like the rest pose";
+    const QString out = QDir(Dir.path()).filePath(QStringLiteral("posed.png"));
+    const TRun run = RunViewer({ QStringLiteral("--render"), out, QStringLiteral("--size"),
+        QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height()), QStringLiteral("--time=0.3"), pistol });
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+    EXPECT_TRUE(QImage(out).convertToFormat(QImage::Format_RGB32) == shown) << "the picture differs from the window";
 }
