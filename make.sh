@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libfontconfig-dev libgtest-dev
           libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xvfb xauth
           desktop-file-utils qt6-image-formats-plugins shared-mime-info libxml2-utils libosmesa6-dev locales
-          zlib1g-dev)
+          zlib1g-dev bubblewrap)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 install_missing() {
