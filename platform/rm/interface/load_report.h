@@ -8,14 +8,21 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/rm/interface/xfile_encoding.h"
+
 namespace rm {
 
-// The first fault of the text that the last Load of this thread refused as not well formed:
-// line (1 for the first) and reason. Line 0 and no reason when that load read its text or
-// failed before parsing it (no such file, a bad argument).
+// The first fault of the file that the last Load of this thread refused as not well formed:
+// line (1 for the first) and reason; for binary and compressed data, line 0 and the byte
+// offset of the fault (in the compressed file for a fault of its compression, else in the
+// data as inflated, header included). Line 0 and no reason when that load read its file or
+// failed before parsing it (no such file, a bad argument). The encoding is the one the
+// file's header named (Unknown when there was none).
 struct LoadDiagnostic {
     std::uint32_t line = 0;
     std::string reason;
+    std::size_t offset = 0;
+    XFileEncoding encoding = XFileEncoding::Unknown;
 };
 LoadDiagnostic LastLoadDiagnostic();
 

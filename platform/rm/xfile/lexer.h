@@ -23,10 +23,15 @@ enum class TokenKind : std::uint8_t {
     Error,      // an unterminated string or GUID, or a stray character
 };
 
+// How a Number token carries its value: as text (the text encoding) or read from a binary record.
+enum class NumberForm : std::uint8_t { Text, Integer, Real };
+
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::string_view text;  // points into the source
-    std::uint32_t line = 1;
+    std::string_view text;  // points into the source (a binary GUID: into the lexer, until the next GUID)
+    std::uint32_t line = 1;  // 0 in binary data
+    NumberForm form = NumberForm::Text;
+    double value = 0;        // a binary number's value
 };
 
 class Lexer {

@@ -7,6 +7,7 @@
 #include "platform/rm/objects/frame_impl.h"
 #include "platform/rm/objects/meshbuilder_impl.h"
 #include "platform/rm/objects/skin.h"
+#include "platform/rm/xfile/file_encoding.h"
 #include "platform/rm/xfile/load_report_state.h"
 #include "platform/rm/xfile/parser.h"
 #include "platform/sys/resources.h"
@@ -18,8 +19,8 @@ namespace rm {
 
 namespace {
 
-// Texts larger than this are refused without reading them.
-constexpr std::streamoff kMaxTextBytes = 1ll << 30;
+// Files larger than this are refused without reading them.
+constexpr std::streamoff kMaxTextBytes = xfile::kMaxFileBytes;
 
 struct SourceText {
     std::string owned;      // the file's bytes, when read from a file
@@ -76,7 +77,7 @@ HRESULT ReadSource(const LoadRequest& request, SourceText* out)
 
 HRESULT Parse(const LoadRequest& request, xfile::ParseResult* result)
 {
-    xfile::SetLastDiagnostic(0, {});
+    xfile::SetLastDiagnostic({});
     SourceText source;
     HRESULT hr = ReadSource(request, &source);
     if (FAILED(hr))
@@ -85,10 +86,16 @@ HRESULT Parse(const LoadRequest& request, xfile::ParseResult* result)
     textures.callback = request.textureCallback;
     textures.arg = request.textureArg;
     textures.directory = source.directory;
-    if (xfile::ParseScene(source.text, textures, result))
-        return S_OK;
-    xfile::SetLastDiagnostic(result->errorLine, result->error);
-    return D3DRMERR_BADFILE;
+    const bool parsed = xfile::ParseScene(source.text, textures, result);
+    LoadDiagnostic diagnostic;
+    diagnostic.encoding = result->encoding;
+    if (!parsed) {
+        diagnostic.line = result->errorLine;
+        diagnostic.reason = result->error;
+        diagnostic.offset = result->errorOffset;
+    }
+    xfile::SetLastDiagnostic(diagnostic);
+    return parsed ? S_OK : D3DRMERR_BADFILE;
 }
 
 bool KindWanted(const LoadRequest& request, const IID& kind)

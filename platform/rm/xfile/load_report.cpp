@@ -25,10 +25,9 @@ void SetLoadProgressCallback(LoadProgressCallback callback, void* arg)
 
 namespace xfile {
 
-void SetLastDiagnostic(std::uint32_t line, const std::string& reason)
+void SetLastDiagnostic(const LoadDiagnostic& diagnostic)
 {
-    gLastDiagnostic.line = line;
-    gLastDiagnostic.reason = reason;
+    gLastDiagnostic = diagnostic;
 }
 
 bool ReportLoadProgress(std::size_t done, std::size_t total)

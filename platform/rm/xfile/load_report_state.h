@@ -6,8 +6,8 @@
 
 namespace rm::xfile {
 
-// Sets what LastLoadDiagnostic answers (line 0 and "" for a load that read its text).
-void SetLastDiagnostic(std::uint32_t line, const std::string& reason);
+// Sets what LastLoadDiagnostic answers (line 0 and "" for a load that read its file).
+void SetLastDiagnostic(const LoadDiagnostic& diagnostic);
 // Tells the thread's watcher how far parsing got; false when it asks to stop.
 bool ReportLoadProgress(std::size_t done, std::size_t total);
 

@@ -5,6 +5,8 @@
 #include "platform/rm/images/texture_file.h"
 #include "platform/rm/interface/animation.h"
 #include "platform/rm/objects/skin.h"
+#include "platform/rm/objects/corner_normals.h"
+#include "platform/rm/xfile/file_encoding.h"
 #include "platform/rm/xfile/value_reader.h"
 #include "platform/sys/guid.h"
 #include "platform/sys/joined_text.h"
@@ -19,6 +21,13 @@
 namespace rm::xfile {
 
 namespace {
+
+// The coordinates of a list of vectors, one after the other.
+D3DVALUE* Floats(std::vector<D3DVECTOR>& vectors)
+{
+    static_assert(sizeof(D3DVECTOR) == 3 * sizeof(D3DVALUE));
+    return reinterpret_cast<D3DVALUE*>(vectors.data());
+}
 
 // Limit of ReadIndex for indexes that are checked later, when what they point at is known.
 constexpr std::size_t kAnyIndex = std::size_t{1} << 32;
@@ -47,6 +56,7 @@ struct MeshData {
     std::vector<FaceCorner> corners;     // of all faces, face after face
     std::vector<D3DVECTOR> normals;
     bool normalsFit = false;             // the corners' normal indexes are set from the normal list
+    bool someNormalsBroken = false;      // some normal of the list is not finite
     std::vector<TexCoord> texCoords;
     std::vector<std::pair<DWORD, D3DCOLOR>> vertexColors;
     std::vector<DWORD> faceMaterials;    // per face, index into materials
@@ -61,8 +71,8 @@ struct Named {
 
 class Parser : private ValueReader {
 public:
-    Parser(std::string_view text, const TextureSource& textures, ParseResult* result)
-        : ValueReader(text, result), textures_(textures)
+    Parser(std::string_view data, const BodyEncoding& encoding, const TextureSource& textures, ParseResult* result)
+        : ValueReader(data, result, encoding), textures_(textures)
     {
     }
 
@@ -77,6 +87,13 @@ private:
     bool ParseVertexColors(MeshData& mesh);
     bool ParseMaterialList(MeshData& mesh);
     bool ParseMaterial(std::string_view name, MaterialInfo* out);
+    // A Material outside a material list: kept for references to its name.
+    bool ParseNamedMaterial(std::string_view name)
+    {
+        MaterialInfo info;
+        return ParseMaterial(name, &info);
+    }
+    void MendBrokenNormals(MeshData& mesh);
     bool ParseTextureFilename(RefPtr<Texture>* texture);
     RefPtr<MeshBuilder> Build(MeshData& mesh);
     const MaterialInfo* StoreMaterial(std::string_view name, MaterialInfo info);
@@ -146,6 +163,8 @@ bool Parser::ParseFrame(std::string_view name, int depth, RefPtr<Frame>* out)
                 frame->AppendVisual(mesh.get());
                 return true;
             }
+            if (SameIdentifier(id, "Material"))
+                return ParseNamedMaterial(childName);
             return SkipBody();
         },
         [&](std::string_view ref) {
@@ -174,9 +193,8 @@ bool Parser::ParseMesh(std::string_view name, RefPtr<MeshBuilder>* out)
     if (!ReadCount(&vertexCount, 3))
         return false;
     ResizeLarge(mesh.positions, vertexCount);
-    for (D3DVECTOR& p : mesh.positions)
-        if (!ReadFloat(&p.x) || !ReadFloat(&p.y) || !ReadFloat(&p.z))
-            return false;
+    if (!ReadFloats(Floats(mesh.positions), 3 * std::size_t{vertexCount}, true))
+        return false;
     if (!ReadCount(&faceCount, 1))
         return false;
     ResizeLarge(mesh.faces, faceCount);
@@ -197,7 +215,7 @@ bool Parser::ParseMesh(std::string_view name, RefPtr<MeshBuilder>* out)
     }
     auto skin = std::make_shared<Skin>();
     bool ok = Children(
-        [&](std::string_view id, std::string_view) {
+        [&](std::string_view id, std::string_view childName) {
             if (SameIdentifier(id, "SkinWeights"))
                 return ParseSkinWeights(vertexCount, *skin);
             if (SameIdentifier(id, "MeshNormals"))
@@ -208,6 +226,8 @@ bool Parser::ParseMesh(std::string_view name, RefPtr<MeshBuilder>* out)
                 return ParseVertexColors(mesh);
             if (SameIdentifier(id, "MeshMaterialList"))
                 return ParseMaterialList(mesh);
+            if (SameIdentifier(id, "Material"))
+                return ParseNamedMaterial(childName);
             return SkipBody();  // MeshFaceWraps, duplication indices, XSkinMeshHeader, unknown
         },
         [](std::string_view) { return true; });
@@ -232,10 +252,13 @@ bool Parser::ParseNormals(MeshData& mesh)
     if (!ReadCount(&normalCount, 3))
         return false;
     ResizeLarge(mesh.normals, normalCount);
+    if (!ReadFloats(Floats(mesh.normals), 3 * std::size_t{normalCount}, false))
+        return false;
     for (D3DVECTOR& n : mesh.normals) {
-        if (!ReadFloat(&n.x) || !ReadFloat(&n.y) || !ReadFloat(&n.z))
-            return false;
-        n = Normalized(n);
+        if (IsFinite(n))
+            n = Normalized(n);
+        else
+            mesh.someNormalsBroken = true;
     }
     if (!ReadCount(&faceCount, 1))
         return false;
@@ -271,9 +294,15 @@ bool Parser::ParseTexCoords(MeshData& mesh)
     if (!ReadCount(&count, 2))
         return false;
     ResizeLarge(mesh.texCoords, count);
-    for (TexCoord& tc : mesh.texCoords)
-        if (!ReadFloat(&tc.u) || !ReadFloat(&tc.v))
-            return false;
+    static_assert(sizeof(TexCoord) == 2 * sizeof(D3DVALUE));
+    if (!ReadFloats(reinterpret_cast<D3DVALUE*>(mesh.texCoords.data()), 2 * std::size_t{count}, false))
+        return false;
+    for (TexCoord& tc : mesh.texCoords) {
+        if (!std::isfinite(tc.u))
+            tc.u = 0;
+        if (!std::isfinite(tc.v))
+            tc.v = 0;
+    }
     return Children([this](std::string_view, std::string_view) { return SkipBody(); },
                     [](std::string_view) { return true; });
 }
@@ -429,6 +458,8 @@ RefPtr<MeshBuilder> Parser::Build(MeshData& mesh)
             }
         }
     }
+    if (mesh.normalsFit && mesh.someNormalsBroken)
+        MendBrokenNormals(mesh);
     const std::size_t vertexCount = mesh.positions.size();
     RefPtr<MeshBuilder> mb = RefPtr<MeshBuilder>::Adopt(new MeshBuilder);
     mb->TakeGeometry(std::move(mesh.positions), mesh.normalsFit ? std::move(mesh.normals) : std::vector<D3DVECTOR>{},
@@ -609,6 +640,21 @@ void Parser::BindAnimation()
     result_->animation = std::move(animation);
 }
 
+// The corners whose normal is not finite take the normal generation would give them.
+void Parser::MendBrokenNormals(MeshData& mesh)
+{
+    std::vector<FaceCorner> generatedCorners = mesh.corners;
+    std::vector<D3DVECTOR> generated;
+    GenerateCornerNormals(mesh.positions, mesh.faces, generatedCorners, generated);
+    for (std::size_t i = 0; i < mesh.corners.size(); ++i) {
+        FaceCorner& corner = mesh.corners[i];
+        if (!IsFinite(mesh.normals[corner.normal])) {
+            corner.normal = static_cast<DWORD>(mesh.normals.size());
+            mesh.normals.push_back(generated[generatedCorners[i].normal]);
+        }
+    }
+}
+
 // ---- The file ----------------------------------------------------------------------------
 
 bool Parser::Run()
@@ -659,8 +705,7 @@ bool Parser::Run()
                 return false;
             continue;
         } else if (SameIdentifier(t.text, "Material")) {
-            MaterialInfo info;
-            if (!ParseMaterial(name, &info))
+            if (!ParseNamedMaterial(name))
                 return false;
             continue;
         } else {
@@ -672,25 +717,6 @@ bool Parser::Run()
     }
 }
 
-bool CheckHeader(std::string_view text, std::string* error)
-{
-    // "xof " major minor "txt " float size, 16 characters.
-    if (text.size() < 16 || text.substr(0, 4) != "xof " || !IsDigits(text.substr(4, 4)) ||
-        !IsDigits(text.substr(12, 4))) {
-        *error = "not an X-format text";
-        return false;
-    }
-    if (text.substr(8, 4) != "txt ") {
-        *error = "only the text format is read";
-        return false;
-    }
-    if (text.substr(4, 2) != "03") {
-        *error = "unsupported format version";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool ParseScene(std::string_view text, const TextureSource& textures, ParseResult* result)
@@ -698,11 +724,19 @@ bool ParseScene(std::string_view text, const TextureSource& textures, ParseResul
     result->objects.clear();
     result->error.clear();
     result->animation.reset();
-    if (!CheckHeader(text, &result->error)) {
-        result->errorLine = 1;
+    result->errorLine = 0;
+    result->errorOffset = 0;
+    FileData file;
+    FileFault fault;
+    const bool opened = OpenFileData(text, &file, &fault);
+    result->encoding = file.encoding;
+    if (!opened) {
+        result->error = fault.reason;
+        result->errorLine = fault.line;
+        result->errorOffset = fault.offset;
         return false;
     }
-    Parser parser(text.substr(16), textures, result);
+    Parser parser(file.data, file.body, textures, result);
     if (!parser.Run()) {
         result->objects.clear();
         result->animation.reset();

@@ -1,7 +1,8 @@
 #pragma once
-// The X-format text grammar, as read here:
+// The X-format grammar, as read here (binary data gives the same tokens: binary_lexer.h):
 //
-//   file      := "xof " 4 digits "txt " 4 digits  { template | object }
+//   file      := "xof " 4 digits encoding 4 digits  { template | object }
+//   encoding  := "txt " | "bin " | "tzip" | "bzip"  (the last two inflated first: compressed.h)
 //   template  := "template" name "{" [<guid>] ... "}"         (declaration: skipped whole;
 //                                                              a malformed GUID is refused)
 //   object    := identifier [name] "{" [<guid>] body "}"
@@ -22,10 +23,14 @@
 //
 // Limits that keep hostile text harmless: frames nest at most kMaxFrameDepth deep; every
 // count is checked against the bytes left before anything is allocated for it; indexes are
-// checked against their lists; non-finite numbers are refused. A face's material index is
-// the exception: one without a material in the list gives the face the default material.
+// checked against their lists; non-finite numbers are refused, but for normals (the vertices
+// that use one get generated normals) and texture coordinates (they become 0). A face's
+// material index is the exception: one without a material in the list gives the face the
+// default material. A Material may be defined anywhere (at the top, in a frame, a mesh or a
+// material list) before a material list refers to it by name.
 
 #include "platform/rm/interface/ref_ptr.h"
+#include "platform/rm/interface/xfile_encoding.h"
 #include "platform/rm/objects/frame_impl.h"
 #include "platform/rm/objects/meshbuilder_impl.h"
 #include "platform/rm/objects/scene_animation.h"
@@ -55,12 +60,15 @@ struct TopLevelObject {
 
 struct ParseResult {
     std::vector<TopLevelObject> objects;  // top-level frames and meshes in text order
+    XFileEncoding encoding = XFileEncoding::Unknown;  // what the header said
     std::string error;                    // why the text was refused ("" when it was not)
-    std::uint32_t errorLine = 0;
+    std::uint32_t errorLine = 0;          // text: the line of the fault
+    std::size_t errorOffset = 0;          // binary data: the byte offset of the fault in the (inflated) file
     std::shared_ptr<SceneAnimation> animation;  // null when the text has no animation or skin
 };
 
-// Parses the whole text; false (with result->error set) for a text that is not well formed.
+// Parses the whole file, in any encoding; false (with result->error set) for one that is not
+// well formed.
 bool ParseScene(std::string_view text, const TextureSource& textures, ParseResult* result);
 
 }  // namespace rm::xfile

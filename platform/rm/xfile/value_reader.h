@@ -1,11 +1,12 @@
 #pragma once
-// Reading X-format text below the level of its objects: tokens, the values of an object
+// Reading X-format data below the level of its objects: tokens, the values of an object
 // (numbers, counts, indexes, strings; the separators between them skipped) and its structure
-// (an object's opening, references, children, a body skipped whole). The first failure is kept,
-// with its line, in the parse result. The parser (parser.cpp) reads the objects on top of it.
+// (an object's opening, references, children, a body skipped whole). The tokens come from text
+// or binary data alike (token_source.h). The first failure is kept, with its line (text) or
+// byte offset (binary), in the parse result. The parser (parser.cpp) reads the objects on top.
 
 #include "platform/rm/interface/types.h"
-#include "platform/rm/xfile/lexer.h"
+#include "platform/rm/xfile/token_source.h"
 #include "platform/rm/xfile/load_report_state.h"
 #include "platform/rm/xfile/number_text.h"
 #include "platform/rm/xfile/parser.h"
@@ -24,7 +25,10 @@ bool SameIdentifier(std::string_view a, std::string_view b);
 
 class ValueReader {
 protected:
-    ValueReader(std::string_view text, ParseResult* result) : result_(result), lexer_(text), textSize_(text.size()) {}
+    ValueReader(std::string_view text, ParseResult* result, const BodyEncoding& encoding = {})
+        : result_(result), lexer_(text, encoding), textSize_(text.size())
+    {
+    }
 
     // ---- tokens ----
     Token Take()
@@ -55,6 +59,7 @@ protected:
             cancelled_ = true;
             result_->error = kLoadCancelledReason;
             result_->errorLine = lexer_.Line();
+            result_->errorOffset = lexer_.Offset();
         }
         if (cancelled_)
             untilProgress_ = 1;
@@ -82,11 +87,14 @@ protected:
             return Token{TokenKind::Error, {}, lexer_.Line()};
         return t;
     }
+    // Keeps the first failure; a fault of the binary data itself is told rather than what it
+    // made its reader miss.
     bool Fail(const char* why)
     {
         if (result_->error.empty()) {
-            result_->error = why;
+            result_->error = *lexer_.DataError() ? lexer_.DataError() : why;
             result_->errorLine = lexer_.Line();
+            result_->errorOffset = lexer_.Offset();
         }
         return false;
     }
@@ -97,9 +105,21 @@ protected:
     bool ReadDigits(std::uint64_t* value)
     {
         Token t = TakeValue();
-        return t.kind == TokenKind::Number && ParseDigits(t.text, value);
+        if (t.kind != TokenKind::Number)
+            return false;
+        if (t.form == NumberForm::Integer) {
+            *value = static_cast<std::uint64_t>(t.value);
+            return true;
+        }
+        return t.form == NumberForm::Text && ParseDigits(t.text, value);
     }
-    bool ReadFloat(D3DVALUE* value);
+    // A finite number.
+    bool ReadFloat(D3DVALUE* value) { return ReadNumber(value, true); }
+    // A number that may be infinite or not a number (what the caller makes of it is its own).
+    bool ReadAnyFloat(D3DVALUE* value) { return ReadNumber(value, false); }
+    // count numbers into values: finite ones only when finiteOnly. Binary float lists are
+    // copied in bulk.
+    bool ReadFloats(D3DVALUE* values, std::size_t count, bool finiteOnly);
     bool ReadCount(DWORD* count, std::size_t valuesPerItem);
     bool ReadIndex(DWORD* index, std::size_t limit);
     bool ReadString(std::string* text);
@@ -119,30 +139,63 @@ protected:
     ParseResult* result_;
 
 private:
-    Lexer lexer_;
+    TokenSource lexer_;
     Token peek_;
     bool peeked_ = false;
     std::size_t textSize_;
+    bool ReadNumber(D3DVALUE* value, bool finiteOnly);
+
     std::size_t untilProgress_ = kLoadProgressTokens;  // tokens until the watcher is asked again
     bool cancelled_ = false;
 };
 
-inline bool ValueReader::ReadFloat(D3DVALUE* value)
+inline bool ValueReader::ReadNumber(D3DVALUE* value, bool finiteOnly)
 {
     Token t = TakeValue();
     if (t.kind != TokenKind::Number)
         return Fail("number expected");
-    std::string_view s = t.text;
-    if (!s.empty() && s[0] == '+')
-        s.remove_prefix(1);
     float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec == std::errc::result_out_of_range ||
-        (ec == std::errc() && end == s.data() + s.size() && !std::isfinite(v)))
+    if (t.form != NumberForm::Text) {
+        v = static_cast<float>(t.value);
+    } else {
+        std::string_view s = t.text;
+        if (!s.empty() && s[0] == '+')
+            s.remove_prefix(1);
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec == std::errc::result_out_of_range && end == s.data() + s.size())
+            v = HUGE_VALF;
+        else if (ec != std::errc() || end != s.data() + s.size())
+            return Fail("malformed number");
+    }
+    if (finiteOnly && !std::isfinite(v))
         return Fail("number out of range");
-    if (ec != std::errc() || end != s.data() + s.size())
-        return Fail("malformed number");
     *value = v;
+    return true;
+}
+
+inline bool ValueReader::ReadFloats(D3DVALUE* values, std::size_t count, bool finiteOnly)
+{
+    while (count > 0) {
+        const std::size_t n = peeked_ ? 0 : lexer_.TakeFloats(values, count);
+        if (n == 0) {
+            if (!ReadNumber(values, finiteOnly))
+                return false;
+            ++values;
+            --count;
+            continue;
+        }
+        if (!Counted(n))
+            return Fail("number expected");
+        if (finiteOnly) {
+            bool finite = true;
+            for (std::size_t i = 0; i < n; ++i)
+                finite &= std::isfinite(values[i]);
+            if (!finite)
+                return Fail("number out of range");
+        }
+        values += n;
+        count -= n;
+    }
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/rm/xfile/writer.h"
 
 #include "platform/rm/objects/skin.h"
+#include "platform/rm/xfile/binary_writer.h"
+#include "platform/rm/xfile/compressed.h"
 #include "platform/rm/xfile/names.h"
 #include "platform/rm/xfile/templates.h"
 
@@ -31,6 +33,7 @@ constexpr int kPerLine = 16;
 class Out {
 public:
     std::string text;
+    bool pointedFloats = false;  // every float has a point or an exponent (for TextToBinary)
 
     Out& operator<<(std::string_view s)
     {
@@ -50,6 +53,8 @@ public:
         char buf[32];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
         text.append(buf, r.ptr);
+        if (pointedFloats && std::string_view(buf, r.ptr).find_first_of(".e") == std::string_view::npos)
+            text.append(".0");
         return *this;
     }
 };
@@ -171,9 +176,10 @@ void WriteSkin(Out& out, const Skin& skin)
 
 }  // namespace
 
-std::string WriteMeshFile(const MeshBuilder& mb, D3DRMSAVEOPTIONS options)
+std::string WriteMeshFile(const MeshBuilder& mb, D3DRMSAVEOPTIONS options, bool pointedFloats)
 {
     Out out;
+    out.pointedFloats = pointedFloats;
     out << "xof 0302txt 0064\n";
     if (options & D3DRMXOFSAVE_TEMPLATES)
         WriteMeshTemplates(&out.text);
@@ -219,6 +225,19 @@ std::string WriteMeshFile(const MeshBuilder& mb, D3DRMSAVEOPTIONS options)
     return std::move(out.text);
 }
 
+bool KnownFormat(D3DRMXOFFORMAT format)
+{
+    return format == D3DRMXOF_TEXT || format == D3DRMXOF_BINARY || format == D3DRMXOF_COMPRESSED;
+}
+
+std::string WriteMeshFile(const MeshBuilder& mb, D3DRMSAVEOPTIONS options, D3DRMXOFFORMAT format)
+{
+    if (format == D3DRMXOF_TEXT)
+        return WriteMeshFile(mb, options);
+    const std::string binary = TextToBinary(WriteMeshFile(mb, options, true), false);
+    return format == D3DRMXOF_COMPRESSED ? DeflateFile(binary) : binary;
+}
+
 }  // namespace rm::xfile
 
 namespace rm {
@@ -226,9 +245,9 @@ namespace rm {
 HRESULT MeshBuilder::Save(LPCSTR fileName, D3DRMXOFFORMAT format, D3DRMSAVEOPTIONS save)
 {
     return NoThrow([&] {
-        if (!fileName || !*fileName || format != D3DRMXOF_TEXT)
+        if (!fileName || !*fileName || !xfile::KnownFormat(format))
             return D3DRMERR_BADVALUE;
-        const std::string text = xfile::WriteMeshFile(*this, save);
+        const std::string text = xfile::WriteMeshFile(*this, save, format);
         std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
         if (!file)
             return D3DRMERR_FILENOTFOUND;
@@ -241,9 +260,9 @@ HRESULT MeshBuilder::Save(LPCSTR fileName, D3DRMXOFFORMAT format, D3DRMSAVEOPTIO
 HRESULT MeshBuilder::SaveToMemory(D3DRMXOFFORMAT format, D3DRMSAVEOPTIONS save, LPDWORD size, LPSTR text)
 {
     return NoThrow([&] {
-        if (format != D3DRMXOF_TEXT)
+        if (!xfile::KnownFormat(format))
             return D3DRMERR_BADVALUE;
-        return CopyOut(xfile::WriteMeshFile(*this, save), size, text);
+        return CopyOut(xfile::WriteMeshFile(*this, save, format), size, text);
     });
 }
 

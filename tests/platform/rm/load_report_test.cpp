@@ -73,7 +73,7 @@ TEST_F(LoadReport, ARefusedTextLeavesItsLineAndReasonAndTheNextLoadClearsThem)
         std::uint32_t Line;
         const char* Reason;
     } cases[] = {
-        { "xof 0302bin 0064\n", 1, "only the text format is read" },
+        { "xof 0302zip 0064\n", 1, "not an X-format file" },
         { "xof 0302txt 0064\nFrame A {\n  FrameTransformMatrix { 1,0,0,0, 0,1,0,0,\n 0,0,q }\n}\n", 4,
             "number expected" },
         { "xof 0302txt 0064\nFrame A {\n  {Nowhere}\n}\n", 3, "reference to an unknown object" },

@@ -167,7 +167,7 @@ TEST_F(MeshBuilders, SavesTextThatLoadsBack)
     b->SetTextureCoordinates(2, 0.5f, 0.75f);
     const std::string path = "rm_save_" + std::to_string(getpid()) + ".x";
     ASSERT_EQ(b->Save(path.c_str(), D3DRMXOF_TEXT, D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES), S_OK);
-    EXPECT_EQ(b->Save(path.c_str(), D3DRMXOF_BINARY, D3DRMXOFSAVE_ALL), D3DRMERR_BADVALUE);
+    EXPECT_EQ(b->Save(path.c_str(), static_cast<D3DRMXOFFORMAT>(3), D3DRMXOFSAVE_ALL), D3DRMERR_BADVALUE);
 
     // The same text into memory, under the name buffer contract.
     DWORD size = 0;
@@ -178,7 +178,7 @@ TEST_F(MeshBuilders, SavesTextThatLoadsBack)
               D3DRMERR_BADVALUE);
     EXPECT_EQ(memory, std::string(size, '?'));
     ASSERT_EQ(b->SaveToMemory(D3DRMXOF_TEXT, D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES, &size, memory.data()), S_OK);
-    EXPECT_EQ(b->SaveToMemory(D3DRMXOF_BINARY, D3DRMXOFSAVE_ALL, &size, nullptr), D3DRMERR_BADVALUE);
+    EXPECT_EQ(b->SaveToMemory(static_cast<D3DRMXOFFORMAT>(3), D3DRMXOFSAVE_ALL, &size, nullptr), D3DRMERR_BADVALUE);
     EXPECT_EQ(b->SaveToMemory(D3DRMXOF_TEXT, D3DRMXOFSAVE_ALL, nullptr, nullptr), D3DRMERR_BADVALUE);
     std::ostringstream file;
     file << std::ifstream(path, std::ios::binary).rdbuf();
