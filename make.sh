@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libfontconfig-dev libgtest-dev
           libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 xvfb xauth
           desktop-file-utils qt6-image-formats-plugins shared-mime-info libxml2-utils libosmesa6-dev locales
-          zlib1g-dev bubblewrap)
+          zlib1g-dev bubblewrap clang libclang-rt-14-dev)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 install_missing() {
@@ -48,6 +48,23 @@ configure_and_build() {  # dir, then cmake arguments
   cmake --build "$dir" -j "$JOBS"
 }
 
+configure_fuzz() {
+  CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZTARN_FUZZ=ON \
+    -DZTARN_TESTS=OFF -DZTARN_BENCH=OFF >/dev/null
+}
+
+run_fuzzer() {  # seconds, target
+  local seeds dict
+  case "$2" in
+    fuzz_xloader) seeds=fuzz/corpus dict=fuzz/xloader.dict ;;
+    fuzz_scene_records) seeds=fuzz/corpus_records dict=fuzz/scene_records.dict ;;
+    *) echo "unknown fuzz target: $2" >&2; exit 2 ;;
+  esac
+  cmake --build build/fuzz -j "$JOBS" --target "$2"
+  mkdir -p "build/fuzz/corpus_$2"
+  "./build/fuzz/fuzz/$2" -max_total_time="$1" -dict="$dict" "build/fuzz/corpus_$2" "$seeds"
+}
+
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -77,6 +94,11 @@ case "$cmd" in
     else
       echo "Locale $COMMA_LOCALE cannot be made here: the tests under a decimal comma are skipped"
     fi
+    # The fuzzers, built with clang (so that the project keeps building with it), each run briefly.
+    configure_fuzz
+    for target in fuzz_xloader fuzz_scene_records; do
+      run_fuzzer 5 "$target"
+    done
     ;;
   bench)
     install_missing
@@ -84,18 +106,9 @@ case "$cmd" in
     ./build/release-bench/bench/ztarn_bench "$@"
     ;;
   fuzz)
-    install_missing clang libclang-rt-14-dev
-    CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZTARN_FUZZ=ON \
-      -DZTARN_TESTS=OFF -DZTARN_BENCH=OFF >/dev/null
-    target=${2:-fuzz_xloader}
-    case "$target" in
-      fuzz_xloader) seeds=fuzz/corpus dict=fuzz/xloader.dict ;;
-      fuzz_scene_records) seeds=fuzz/corpus_records dict=fuzz/scene_records.dict ;;
-      *) echo "unknown fuzz target: $target" >&2; exit 2 ;;
-    esac
-    cmake --build build/fuzz -j "$JOBS" --target "$target"
-    mkdir -p "build/fuzz/corpus_$target"
-    "./build/fuzz/fuzz/$target" -max_total_time="${1:-60}" -dict="$dict" "build/fuzz/corpus_$target" "$seeds"
+    install_missing
+    configure_fuzz
+    run_fuzzer "${1:-60}" "${2:-fuzz_xloader}"
     ;;
   *)
     echo "usage: ./make.sh run | test | bench | fuzz [seconds] [target]" >&2

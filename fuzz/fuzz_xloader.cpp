@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the X-format text loader. Besides "never crash, hang or read out of
-// bounds", every mesh that loads must write out as text that loads again.
+// Feeds arbitrary bytes to the X-format loader, in every encoding (text, binary, compressed
+// text and binary: the seeds hold each). Besides "never crash, hang or read out of bounds",
+// every mesh that loads must write out as text, binary and compressed data that load again.
 
 #include "platform/rm/interface/rm.h"
 #include "platform/rm/objects/frame_impl.h"
@@ -25,11 +26,13 @@ void CheckRoundTrip(const rm::Frame& frame, int depth)
         abort();
     for (const auto& visual : frame.Visuals())
         if (auto* mb = rm::As<rm::MeshBuilder>(visual.get())) {
-            std::string text = rm::xfile::WriteMeshFile(*mb, D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES);
-            rm::xfile::ParseResult again;
-            if (!rm::xfile::ParseScene(text, rm::xfile::TextureSource{NoTexture}, &again) || again.objects.size() != 1 ||
-                again.objects[0].mesh->GetFaceCount() != mb->GetFaceCount())
-                abort();
+            for (D3DRMXOFFORMAT format : {D3DRMXOF_TEXT, D3DRMXOF_BINARY, D3DRMXOF_COMPRESSED}) {
+                std::string file = rm::xfile::WriteMeshFile(*mb, D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES, format);
+                rm::xfile::ParseResult again;
+                if (!rm::xfile::ParseScene(file, rm::xfile::TextureSource{NoTexture}, &again) ||
+                    again.objects.size() != 1 || again.objects[0].mesh->GetFaceCount() != mb->GetFaceCount())
+                    abort();
+            }
         }
     for (const auto& child : frame.Children())
         CheckRoundTrip(*child, depth + 1);
