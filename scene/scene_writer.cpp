@@ -3,6 +3,7 @@
 #include "scene/scene_reader.h"
 #include "scene/scene_text_writer.h"
 
+#include "platform/rm/interface/xfile_encoding.h"
 #include "platform/sys/file_replace.h"
 
 namespace {
@@ -14,7 +15,7 @@ HRESULT Finish(HRESULT result)
 }
 
 HRESULT Save(IDirect3DRMFrame* frame, const char* fileName, D3DRMSAVEOPTIONS saveFlags, bool withRecords,
-             bool frameItself = true)
+             bool frameItself = true, rm::XFileEncoding encoding = rm::XFileEncoding::Text)
 {
     TSceneTextWriter writer(saveFlags);
     writer.WriteHeader(withRecords);
@@ -27,7 +28,12 @@ HRESULT Save(IDirect3DRMFrame* frame, const char* fileName, D3DRMSAVEOPTIONS sav
         writer.WriteAdditionalData(frame);
     if (FAILED(writer.Status()))
         return Finish(writer.Status());
-    return Finish(ReplaceFileAtomically(fileName, writer.Text()) ? S_OK : D3DRMERR_FILENOTFOUND);
+    if (encoding == rm::XFileEncoding::Text)
+        return Finish(ReplaceFileAtomically(fileName, writer.Text()) ? S_OK : D3DRMERR_FILENOTFOUND);
+    std::string encoded;
+    if (!rm::EncodeXFileText(writer.Text(), encoding, &encoded))
+        return Finish(E_OUTOFMEMORY);
+    return Finish(ReplaceFileAtomically(fileName, encoded) ? S_OK : D3DRMERR_FILENOTFOUND);
 }
 
 }  // namespace
@@ -50,9 +56,10 @@ HRESULT SaveStandardSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3D
     return Save(frame, fileName, saveFlags, false);
 }
 
-HRESULT SaveSceneContentsFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMSAVEOPTIONS saveFlags)
+HRESULT SaveSceneContentsFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMSAVEOPTIONS saveFlags,
+                              rm::XFileEncoding encoding)
 {
-    if (!frame || !fileName || !*fileName)
+    if (!frame || !fileName || !*fileName || encoding == rm::XFileEncoding::Unknown)
         return Finish(D3DRMERR_BADVALUE);
-    return Save(frame, fileName, saveFlags, true, false);
+    return Save(frame, fileName, saveFlags, true, false, encoding);
 }

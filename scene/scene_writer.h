@@ -10,6 +10,7 @@
 // LastLoadResult (scene/scene_reader.h) is set to the result. Nothing is reported here.
 
 #include "platform/rm/interface/rm.h"
+#include "platform/rm/interface/xfile_encoding.h"
 
 // The scene with its custom templates and records. format is not used: the text form is
 // always written. saveFlags: D3DRMXOFSAVE_* for the meshes, D3DRMXOFSAVE_TEMPLATES for the
@@ -24,5 +25,8 @@ HRESULT SaveStandardSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3D
 
 // SaveSceneFile for what the frame holds: its meshes and child frames become the text's
 // top-level objects and the frame itself (its name and transform) is not written, so a scene
-// loaded into an empty frame reads back as it was.
-HRESULT SaveSceneContentsFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMSAVEOPTIONS saveFlags);
+// loaded into an empty frame reads back as it was. encoding: the text as it is, or that text in
+// another X-format encoding (rm::EncodeXFileText: binary data keeps the custom records, which
+// a load passes over; compressed text keeps them readable).
+HRESULT SaveSceneContentsFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMSAVEOPTIONS saveFlags,
+                              rm::XFileEncoding encoding = rm::XFileEncoding::Text);

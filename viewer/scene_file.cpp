@@ -1,6 +1,7 @@
 #include "viewer/scene_file.h"
 
 #include "platform/rm/interface/load_report.h"
+#include "platform/rm/interface/xfile_encoding.h"
 #include "rmkit/error_report.h"
 #include "scene/scene_reader.h"
 #include "scene/scene_records.h"
@@ -25,6 +26,10 @@ QString FailureReason(const QString& path, HRESULT hr)
 {
     if (QFileInfo(path).isDir()) return QStringLiteral("it is a folder");
     const rm::LoadDiagnostic diagnostic = rm::LastLoadDiagnostic();
+    if (!diagnostic.reason.empty() && diagnostic.line == 0) // binary or compressed data
+        return QStringLiteral("byte %1: %2")
+            .arg(diagnostic.offset)
+            .arg(QString::fromStdString(diagnostic.reason));
     if (!diagnostic.reason.empty())
         return QStringLiteral("line %1: %2")
             .arg(diagnostic.line)
@@ -59,7 +64,11 @@ HRESULT ReadSceneFile(IDirect3DRM* rm, const QString& path, TSceneFile* scene, T
     TTextureFinder textures(rm, TTextureFinder::SceneDirectories(path));
     QByteArray fileName = QFile::encodeName(path);
     hr = loaded.Root->Load(fileName.data(), nullptr, D3DRMLOAD_FROMFILE, &TTextureFinder::Callback, &textures);
-    if (SUCCEEDED(hr)) {
+    const rm::XFileEncoding encoding = rm::LastLoadDiagnostic().encoding;
+    loaded.Encoding = QString::fromLatin1(rm::XFileEncodingName(encoding));
+    // Binary data has no records read; a compressed text's are read from its inflated text.
+    const bool withRecords = encoding == rm::XFileEncoding::Text || encoding == rm::XFileEncoding::CompressedText;
+    if (SUCCEEDED(hr) && withRecords) {
         if (watch && !watch->BeginPhase(TLoadPhase::Records)) return cancelled();
         // The text is mapped, not copied: the pages are the ones the load just read.
         QFile file(path);
@@ -68,8 +77,14 @@ HRESULT ReadSceneFile(IDirect3DRM* rm, const QString& path, TSceneFile* scene, T
         } else {
             const uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
             const QByteArray read = mapped || file.size() == 0 ? QByteArray() : file.readAll();
-            hr = ReadAdditionalData(mapped ? std::string_view(reinterpret_cast<const char*>(mapped), file.size())
-                                           : std::string_view(read.constData(), read.size()));
+            const std::string_view bytes = mapped
+                ? std::string_view(reinterpret_cast<const char*>(mapped), file.size())
+                : std::string_view(read.constData(), read.size());
+            std::string inflated;
+            if (encoding == rm::XFileEncoding::CompressedText && !rm::XFileText(bytes, &inflated))
+                hr = D3DRMERR_BADFILE;
+            else
+                hr = ReadAdditionalData(encoding == rm::XFileEncoding::CompressedText ? std::string_view(inflated) : bytes);
         }
     }
     if (FAILED(hr)) {

@@ -16,12 +16,13 @@ struct TSceneFile {
     QStringList MissingTextures; // texture names for which no file was found
     QStringList UnreadableTextures; // "name: why" for each texture found but not readable
     double LoadMilliseconds = 0; // reading, building and counting
+    QString Encoding; // "text", "binary", "compressed text" or "compressed binary"
 };
 
 struct TSceneFileError {
     HRESULT Result = S_OK;
     bool Cancelled = false; // the load's watcher stopped it
-    QString Reason; // "line 12: number expected", or why the file could not be read
+    QString Reason; // "line 12: number expected", "byte 340: unknown token", or why the file could not be read
 };
 
 class TLoadWatch;

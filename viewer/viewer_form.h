@@ -8,6 +8,7 @@
 //   viewer_pick.cpp        picking a face, its outline and the status bar texts
 
 #include "platform/rm/interface/ref_ptr.h"
+#include "platform/rm/interface/xfile_encoding.h"
 #include "platform/ui/form.h"
 #include "rmkit/face_pick.h"
 #include "viewer/scene_stats.h"
@@ -51,7 +52,7 @@ public:
     void OpenDialog();
     // Asks for a file name and saves; SaveAs asks before it replaces a file. True when saved.
     void SaveAsDialog();
-    bool SaveAs(const QString& Path);
+    bool SaveAs(const QString& Path, rm::XFileEncoding Encoding = rm::XFileEncoding::Text);
     // Stops the load under way (Esc).
     void CancelLoad();
     bool Loading() const { return FWatch != nullptr; }
@@ -85,6 +86,8 @@ public:
     // The file dialogs; tests put their own in. Each returns the path chosen, or "".
     std::function<QString(QWidget* Parent, const QString& Directory)> ChooseOpenFile;
     std::function<QString(QWidget* Parent, const QString& Suggested)> ChooseSaveFile;
+    // The encoding the save dialog's chosen filter names (text until another is chosen).
+    rm::XFileEncoding SaveEncoding = rm::XFileEncoding::Text;
     // How long a load runs before its progress is shown, in milliseconds.
     int ProgressDelayMs = 300;
     // Told as each phase of a load begins (tests cancel a load in a chosen phase).
@@ -137,6 +140,7 @@ private:
     QStringList FMissingTextures, FUnreadableTextures;
     double FLoadMilliseconds = 0;
     TSceneExtent FExtent; // the scene's box, centre and reach, in the view's scene coordinates
+    QString FEncoding; // of the file shown
     TFacePick FPick;
 
     TLoadWatch* FWatch = nullptr; // the load under way

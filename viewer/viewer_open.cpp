@@ -40,11 +40,28 @@ QString WriteFailureReason(const QFileInfo& target, HRESULT hr, int error)
     return QStringLiteral("it cannot be written");
 }
 
-QString DialogSaveFile(QWidget* parent, const QString& suggested)
+// The encodings Save As offers, text first (the default), each as a filter of the dialog.
+struct TSaveEncoding {
+    QString Filter;
+    rm::XFileEncoding Encoding;
+};
+const TSaveEncoding kSaveEncodings[] = {
+    { QStringLiteral("X-format text (*.x *.X)"), rm::XFileEncoding::Text },
+    { QStringLiteral("X-format binary (*.x *.X)"), rm::XFileEncoding::Binary },
+    { QStringLiteral("X-format compressed text (*.x *.X)"), rm::XFileEncoding::CompressedText },
+};
+
+QString DialogSaveFile(QWidget* parent, const QString& suggested, rm::XFileEncoding* encoding)
 {
+    QStringList filters;
+    for (const TSaveEncoding& e : kSaveEncodings) filters << e.Filter;
+    QString chosenFilter = filters.front();
     // The viewer asks itself before it replaces a file, in its own words.
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save scene as"), suggested, kFilter, nullptr,
-        QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save scene as"), suggested,
+        filters.join(QStringLiteral(";;")), &chosenFilter, QFileDialog::DontConfirmOverwrite);
+    for (const TSaveEncoding& e : kSaveEncodings)
+        if (e.Filter == chosenFilter) *encoding = e.Encoding;
+    return path;
 }
 
 } // namespace
@@ -103,6 +120,7 @@ bool TViewerForm::ShowLoaded(TSceneFile& Scene, TLoadWatch& Watch)
     const TSceneStats stats = FStats;
     const QStringList missing = FMissingTextures, unreadable = FUnreadableTextures;
     const double milliseconds = FLoadMilliseconds;
+    const QString encoding = FEncoding;
     const TViewSnapshot view = SnapshotView();
 
     if (!Watch.BeginPhase(TLoadPhase::FirstDraw)) return false;
@@ -110,6 +128,7 @@ bool TViewerForm::ShowLoaded(TSceneFile& Scene, TLoadWatch& Watch)
     FMissingTextures = Scene.MissingTextures;
     FUnreadableTextures = Scene.UnreadableTextures;
     FLoadMilliseconds = Scene.LoadMilliseconds;
+    FEncoding = Scene.Encoding;
     ShowScene(std::move(Scene.Root));
     if (Watch.Finish()) return true;
 
@@ -117,6 +136,7 @@ bool TViewerForm::ShowLoaded(TSceneFile& Scene, TLoadWatch& Watch)
     FMissingTextures = missing;
     FUnreadableTextures = unreadable;
     FLoadMilliseconds = milliseconds;
+    FEncoding = encoding;
     ShowScene(root);
     RestoreView(view);
     return false;
@@ -154,12 +174,15 @@ void TViewerForm::OpenDialog()
 void TViewerForm::SaveAsDialog()
 {
     if (Loading() || !FRoot) return;
-    if (!ChooseSaveFile) ChooseSaveFile = DialogSaveFile;
+    if (!ChooseSaveFile)
+        ChooseSaveFile = [this](QWidget* parent, const QString& suggested) {
+            return DialogSaveFile(parent, suggested, &SaveEncoding);
+        };
     const QString chosen = ChooseSaveFile(this, FFileName);
-    if (!chosen.isEmpty()) SaveAs(chosen);
+    if (!chosen.isEmpty()) SaveAs(chosen, SaveEncoding);
 }
 
-bool TViewerForm::SaveAs(const QString& Path)
+bool TViewerForm::SaveAs(const QString& Path, rm::XFileEncoding Encoding)
 {
     if (!FRoot || Path.isEmpty()) return false;
     const QFileInfo target(Path);
@@ -172,11 +195,14 @@ bool TViewerForm::SaveAs(const QString& Path)
     errno = 0;
     HRESULT hr = S_OK;
     int error = 0;
-    // The file keeps the scene as it was read: its rest pose, its skins and its animation sets.
+    // The file keeps the scene as it was read: its rest pose, its skins and (in text) its
+    // animation sets, which are appended as text and so are not written in the other encodings.
     Player->AtRest([&] {
-        hr = SaveSceneContentsFile(FRoot.get(), fileName.constData(), D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES);
+        hr = SaveSceneContentsFile(
+            FRoot.get(), fileName.constData(), D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES, Encoding);
         error = errno;
-        if (SUCCEEDED(hr)) hr = AppendAnimationText(FRoot.get(), fileName.constData());
+        if (SUCCEEDED(hr) && Encoding == rm::XFileEncoding::Text)
+            hr = AppendAnimationText(FRoot.get(), fileName.constData());
     });
     if (FAILED(hr)) {
         Application->MessageBox(
@@ -184,6 +210,7 @@ bool TViewerForm::SaveAs(const QString& Path)
             QStringLiteral("Z-Tarn Viewer"), MB_OK | MB_ICONERROR);
         return false;
     }
-    StatBar->SetSimpleText(QStringLiteral("Saved as %1").arg(target.fileName()));
+    StatBar->SetSimpleText(QStringLiteral("Saved as %1 (%2)")
+            .arg(target.fileName(), QString::fromLatin1(rm::XFileEncodingName(Encoding))));
     return true;
 }

@@ -91,6 +91,7 @@ void TViewerForm::ShowSceneStatus()
               .arg(Plural(FStats.Frames, "frame", "frames"), Plural(FStats.Meshes, "mesh", "meshes"),
                   Plural(FStats.Vertices, "vertex", "vertices"), Plural(FStats.Faces, "face", "faces"))
               .arg(FLoadMilliseconds, 0, 'f', 0);
+    if (!FEncoding.isEmpty()) text += QStringLiteral(" | %1").arg(FEncoding);
     // "2 textures not found, 1 unreadable"; the tooltip names each with why.
     const int missing = MissingTextures(), unreadable = UnreadableTextures();
     if (missing > 0 || unreadable > 0) {

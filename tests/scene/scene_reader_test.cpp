@@ -3,6 +3,8 @@
 #include "scene/scene_reader.h"
 #include "scene_test_support.h"
 
+#include "platform/rm/xfile/binary_writer.h"
+#include "platform/rm/xfile/compressed.h"
 #include "platform/sys/resources.h"
 #include "platform/ui/message_box.h"
 
@@ -88,6 +90,26 @@ TEST_F(SceneReaderTest, LoadsAFileWithItsRecords)
     EXPECT_EQ(LoadSceneFile(FScene.Get(), file.Path().c_str(), nullptr), S_OK);
     EXPECT_EQ(LastLoadResult, S_OK);
     ExpectSmallSceneLoaded();
+}
+
+// A compressed text keeps its records; binary data loads its frames and passes over them.
+TEST_F(SceneReaderTest, LoadsCompressedTextWithItsRecordsAndBinaryDataWithout)
+{
+    TTempSceneFile compressed(rm::xfile::DeflateFile(kSmallScene));
+    EXPECT_EQ(LoadSceneFile(FScene.Get(), compressed.Path().c_str(), nullptr), S_OK);
+    ExpectSmallSceneLoaded();
+
+    TRmRef<IDirect3DRMFrame> binaryScene;
+    ASSERT_EQ(FRM->CreateFrame(nullptr, binaryScene.Put()), S_OK);
+    TTempSceneFile binary(rm::xfile::TextToBinary(kSmallScene, false));
+    EXPECT_EQ(LoadSceneFile(binaryScene.Get(), binary.Path().c_str(), nullptr), S_OK);
+    TRmRef<IDirect3DRMFrameArray> children;
+    ASSERT_EQ(binaryScene->GetChildren(children.Put()), S_OK);
+    ASSERT_EQ(children->GetSize(), 1u);
+    TRmRef<IDirect3DRMFrame> host;
+    ASSERT_EQ(children->GetElement(0, host.Put()), S_OK);
+    EXPECT_EQ(NameOf(host.Get()), "SmallSceneHost");
+    EXPECT_TRUE(LightNamesOf(host.Get()).empty());
 }
 
 TEST_F(SceneReaderTest, LoadsAResourceByNumber)

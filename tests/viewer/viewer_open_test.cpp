@@ -314,6 +314,31 @@ TEST_F(ViewerTest, SaveAsWritesAFileThatReadsBackWithTheSameCounts)
     EXPECT_EQ(Form->Stats().Faces, before.Faces);
 }
 
+// Each encoding Save As offers reads back with the same counts, and the status bar names it.
+TEST_F(ViewerTest, SaveAsWritesEveryEncodingAndTheStatusBarNamesIt)
+{
+    ASSERT_TRUE(Form->OpenFile(Write("moved.x", kMovedScene)));
+    EXPECT_TRUE(Status().endsWith(QStringLiteral(" | text"))) << Status().toStdString();
+    const TSceneStats before = Form->Stats();
+    const std::pair<rm::XFileEncoding, QString> encodings[] = {
+        { rm::XFileEncoding::Binary, QStringLiteral("binary") },
+        { rm::XFileEncoding::CompressedText, QStringLiteral("compressed text") },
+    };
+    for (const auto& [encoding, name] : encodings) {
+        SCOPED_TRACE(name.toStdString());
+        const QString copy = QDir(Dir.path()).filePath(QStringLiteral("copy_%1.x").arg(static_cast<int>(encoding)));
+        Form->SaveEncoding = encoding;
+        Form->ChooseSaveFile = [&](QWidget*, const QString&) { return copy; };
+        Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(Status(), QStringLiteral("Saved as %1 (%2)").arg(QFileInfo(copy).fileName(), name));
+        ASSERT_TRUE(Form->OpenFile(copy));
+        EXPECT_TRUE(Status().endsWith(QStringLiteral(" | ") + name)) << Status().toStdString();
+        EXPECT_EQ(Form->Stats().Frames, before.Frames);
+        EXPECT_EQ(Form->Stats().Vertices, before.Vertices);
+        EXPECT_EQ(Form->Stats().Faces, before.Faces);
+    }
+}
+
 TEST_F(ViewerTest, SaveAsAsksBeforeItReplacesAFile)
 {
     ASSERT_TRUE(Form->OpenFile(Write("plate.x", kPlateScene)));

@@ -21,4 +21,10 @@ const char* XFileEncodingName(XFileEncoding encoding);
 // cannot be inflated.
 bool XFileText(std::string_view file, std::string* text);
 
+// A text file (header included) in another encoding: Text as it is, Binary with 32-bit
+// floats, CompressedText, CompressedBinary. A number of digits only becomes an integer of the
+// binary data, any other number a float (this loader reads an integer where a float stands).
+// False, with out empty, for text that does not read as X-format tokens or an Unknown encoding.
+bool EncodeXFileText(std::string_view text, XFileEncoding encoding, std::string* out);
+
 }  // namespace rm

@@ -1,6 +1,7 @@
 #include "platform/rm/xfile/file_encoding.h"
 
 #include "platform/rm/base/no_throw.h"
+#include "platform/rm/xfile/binary_writer.h"
 #include "platform/rm/xfile/compressed.h"
 #include "platform/rm/xfile/number_text.h"
 
@@ -98,6 +99,23 @@ bool XFileText(std::string_view file, std::string* text)
     if (!ok)
         text->clear();
     return ok;
+}
+
+bool EncodeXFileText(std::string_view text, XFileEncoding encoding, std::string* out)
+{
+    out->clear();
+    const HRESULT hr = NoThrow(E_FAIL, [&] {
+        switch (encoding) {
+        case XFileEncoding::Text: out->assign(text); return S_OK;
+        case XFileEncoding::Binary: *out = xfile::TextToBinary(text, false); return S_OK;
+        case XFileEncoding::CompressedText: *out = xfile::DeflateFile(text); return S_OK;
+        case XFileEncoding::CompressedBinary: *out = xfile::DeflateFile(xfile::TextToBinary(text, false)); return S_OK;
+        default: return E_FAIL;
+        }
+    });
+    if (FAILED(hr))
+        out->clear();
+    return SUCCEEDED(hr);
 }
 
 }  // namespace rm
