@@ -60,16 +60,17 @@ protected:
         ASSERT_EQ(FRM->CreateFrame(nullptr, FScene.Put()), S_OK);
     }
 
-    // The loaded "SmallSceneHost" frame under the scene root, checked to carry its light.
-    void ExpectSmallSceneLoaded()
+    // The loaded "SmallSceneHost" frame under scene (the scene root when null), checked to
+    // carry its light (or none, when its records were passed over).
+    void ExpectSmallSceneLoaded(IDirect3DRMFrame* scene = nullptr, bool withLight = true)
     {
         TRmRef<IDirect3DRMFrameArray> children;
-        ASSERT_EQ(FScene->GetChildren(children.Put()), S_OK);
+        ASSERT_EQ((scene ? scene : FScene.Get())->GetChildren(children.Put()), S_OK);
         ASSERT_EQ(children->GetSize(), 1u);
         TRmRef<IDirect3DRMFrame> host;
         ASSERT_EQ(children->GetElement(0, host.Put()), S_OK);
         EXPECT_EQ(NameOf(host.Get()), "SmallSceneHost");
-        EXPECT_EQ(LightNamesOf(host.Get()), std::vector<std::string>{"Lamp"});
+        EXPECT_EQ(LightNamesOf(host.Get()), withLight ? std::vector<std::string>{"Lamp"} : std::vector<std::string>{});
     }
 
     DWORD ChildCount()
@@ -103,13 +104,7 @@ TEST_F(SceneReaderTest, LoadsCompressedTextWithItsRecordsAndBinaryDataWithout)
     ASSERT_EQ(FRM->CreateFrame(nullptr, binaryScene.Put()), S_OK);
     TTempSceneFile binary(rm::xfile::TextToBinary(kSmallScene, false));
     EXPECT_EQ(LoadSceneFile(binaryScene.Get(), binary.Path().c_str(), nullptr), S_OK);
-    TRmRef<IDirect3DRMFrameArray> children;
-    ASSERT_EQ(binaryScene->GetChildren(children.Put()), S_OK);
-    ASSERT_EQ(children->GetSize(), 1u);
-    TRmRef<IDirect3DRMFrame> host;
-    ASSERT_EQ(children->GetElement(0, host.Put()), S_OK);
-    EXPECT_EQ(NameOf(host.Get()), "SmallSceneHost");
-    EXPECT_TRUE(LightNamesOf(host.Get()).empty());
+    ExpectSmallSceneLoaded(binaryScene.Get(), false);
 }
 
 TEST_F(SceneReaderTest, LoadsAResourceByNumber)

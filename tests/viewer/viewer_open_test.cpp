@@ -143,7 +143,8 @@ TEST_F(ViewerTest, AFileThatCannotBeReadKeepsTheSceneBeforeAndSaysWhy)
     const BadFileCase cases[] = {
         { "broken.x", "xof 0302txt 0064\nMesh Broken {\n 3;\n 0;0;0;,\n 1;x;0;,\n 0;1;0;;\n}\n",
             "line 5: number expected" },
-        { "picture.x", "\x89PNG not a scene at all", "line 1: not an X-format text" },
+        { "picture.x", "\x89PNG not a scene at all", "line 1: not an X-format file" },
+        { "binary.x", "xof 0303bin 0032\x04", "byte 16: truncated token" },
         { "unclosed.x", "xof 0302txt 0064\nFrame Open {\n  Frame Inner {\n  }\n",
             "line 5: '}' missing at the end of the text" },
         { "gone.x", nullptr, "No such file or directory" },

@@ -44,6 +44,17 @@ public:
     }
     // Up to max values of the float list being read, as floats; how many were taken.
     std::size_t TakeFloats(float* out, std::size_t max);
+    // The next value when it is one of an integer list (false when it is not).
+    bool TakeInteger(std::uint32_t* out)
+    {
+        if (floatList_ || listLeft_ == 0)
+            return false;
+        --listLeft_;
+        tokenStart_ = pos_;
+        *out = Dword(pos_);
+        pos_ += 4;
+        return true;
+    }
     std::size_t Remaining() const { return size_ - pos_; }
     // The file offset where the last token began.
     std::size_t TokenOffset() const { return base_ + tokenStart_; }

@@ -37,6 +37,8 @@ public:
     const char* DataError() const { return isBinary_ ? binary_.Error() : ""; }
     // Floats of a binary float list in bulk (0 when the next value is not one).
     std::size_t TakeFloats(float* out, std::size_t max) { return isBinary_ ? binary_.TakeFloats(out, max) : 0; }
+    // The next value when it is one of a binary integer list (false when it is not).
+    bool TakeInteger(std::uint32_t* out) { return isBinary_ && binary_.TakeInteger(out); }
     bool Binary() const { return isBinary_; }
 
 private:

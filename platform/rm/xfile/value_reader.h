@@ -104,6 +104,11 @@ protected:
     // The next value when it is an unsigned integer of 1 to 10 digits.
     bool ReadDigits(std::uint64_t* value)
     {
+        std::uint32_t listed;
+        if (!peeked_ && lexer_.TakeInteger(&listed)) {  // binary integer lists: no token made
+            *value = listed;
+            return Counted(1);
+        }
         Token t = TakeValue();
         if (t.kind != TokenKind::Number)
             return false;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 class RmTest : public ::testing::Test {
 protected:
@@ -49,3 +50,12 @@ protected:
         EXPECT_NEAR((v).y, (ey), (tol));    \
         EXPECT_NEAR((v).z, (ez), (tol));    \
     } while (0)
+
+// A load source over text (or any bytes) in memory.
+inline D3DRMLOADMEMORY Memory(std::string_view text)
+{
+    D3DRMLOADMEMORY m;
+    m.lpMemory = const_cast<char*>(text.data());
+    m.dSize = static_cast<DWORD>(text.size());
+    return m;
+}

@@ -54,14 +54,6 @@ Frame Root {
 }
 )";
 
-D3DRMLOADMEMORY Memory(std::string_view text)
-{
-    D3DRMLOADMEMORY m;
-    m.lpMemory = const_cast<char*>(text.data());
-    m.dSize = static_cast<DWORD>(text.size());
-    return m;
-}
-
 rm::Frame* Impl(IDirect3DRMFrame* f) { return rm::As<rm::Frame>(f); }
 
 // Everything a loaded tree holds, as text: frame names and matrices, and each mesh as the

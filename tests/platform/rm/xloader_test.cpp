@@ -70,14 +70,6 @@ Frame Root {
 YF_Light POINT { "Left"; ""; 1; 1.0; 0.0; 0.0;; 1.0; 1.0; 1.0;; 0.5; 256.0; }
 )";
 
-D3DRMLOADMEMORY Memory(std::string_view text)
-{
-    D3DRMLOADMEMORY m;
-    m.lpMemory = const_cast<char*>(text.data());
-    m.dSize = static_cast<DWORD>(text.size());
-    return m;
-}
-
 rm::Frame* Impl(IDirect3DRMFrame* f) { return rm::As<rm::Frame>(f); }
 
 TEST_F(XLoader, SmallSceneLoadsIntoTheExpectedTree)
