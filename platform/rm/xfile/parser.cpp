@@ -201,13 +201,13 @@ bool Parser::ParseMesh(std::string_view name, RefPtr<MeshBuilder>* out)
     // Most meshes are triangles or quads: room for quads saves growing the list step by step.
     ReserveLarge(mesh.corners, std::min<std::size_t>(std::size_t{faceCount} * 4, Remaining()));
     for (FaceRecord& face : mesh.faces) {
-        DWORD n;
+        DWORD n = 0;
         if (!ReadCount(&n, 1))
             return false;
         face.first = static_cast<DWORD>(mesh.corners.size());
         face.count = n;
         for (DWORD i = 0; i < n; ++i) {
-            DWORD index;
+            DWORD index = 0;
             if (!ReadIndex(&index, vertexCount))
                 return false;
             mesh.corners.push_back({index, FaceCorner::kNoNormal});
@@ -267,12 +267,12 @@ bool Parser::ParseNormals(MeshData& mesh)
     // the lists match.
     bool fits = faceCount == mesh.faces.size();
     for (DWORD f = 0; f < faceCount; ++f) {
-        DWORD n;
+        DWORD n = 0;
         if (!ReadCount(&n, 1))
             return false;
         fits = fits && n == mesh.faces[f].count;
         for (DWORD i = 0; i < n; ++i) {
-            DWORD index;
+            DWORD index = 0;
             if (!ReadIndex(&index, normalCount))
                 return false;
             if (fits)
@@ -314,8 +314,8 @@ bool Parser::ParseVertexColors(MeshData& mesh)
         return false;
     ReserveLarge(mesh.vertexColors, count);
     for (DWORD i = 0; i < count; ++i) {
-        DWORD index;
-        D3DVALUE r, g, b, a;
+        DWORD index = 0;
+        D3DVALUE r = 0, g = 0, b = 0, a = 0;
         if (!ReadIndex(&index, mesh.positions.size()) || !ReadFloat(&r) || !ReadFloat(&g) || !ReadFloat(&b) ||
             !ReadFloat(&a))
             return false;
@@ -359,7 +359,7 @@ bool Parser::ParseMaterialList(MeshData& mesh)
 
 bool Parser::ParseMaterial(std::string_view name, MaterialInfo* out)
 {
-    D3DVALUE rgba[4], power, specular[3], emissive[3];
+    D3DVALUE rgba[4] = {}, power = 0, specular[3] = {}, emissive[3] = {};
     for (D3DVALUE& v : rgba)
         if (!ReadFloat(&v))
             return false;

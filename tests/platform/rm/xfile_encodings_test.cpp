@@ -308,12 +308,6 @@ TEST_F(XEncodings, CompressedTextInflatesToItsText)
     EXPECT_TRUE(text.empty());
 }
 
-std::string FileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 struct SharedCounts {
     int frames = 0, meshes = 0, vertices = 0, faces = 0;
     void Walk(const rm::Frame& f)
