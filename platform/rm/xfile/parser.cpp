@@ -653,6 +653,10 @@ void Parser::MendBrokenNormals(MeshData& mesh)
             mesh.normals.push_back(generated[generatedCorners[i].normal]);
         }
     }
+    // The broken ones are no longer used; what the builder keeps stays finite.
+    for (D3DVECTOR& n : mesh.normals)
+        if (!IsFinite(n))
+            n = D3DVECTOR{};
 }
 
 // ---- The file ----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <tuple>
@@ -53,7 +54,7 @@ public:
         char buf[32];
         auto r = std::to_chars(buf, buf + sizeof buf, v);
         text.append(buf, r.ptr);
-        if (pointedFloats && std::string_view(buf, r.ptr).find_first_of(".e") == std::string_view::npos)
+        if (pointedFloats && std::isfinite(v) && std::string_view(buf, r.ptr).find_first_of(".e") == std::string_view::npos)
             text.append(".0");
         return *this;
     }

@@ -194,6 +194,8 @@ Mesh M {
         D3DRMLOADMEMORY m = Memory(e.file);
         ASSERT_EQ(builder->Load(&m, nullptr, D3DRMLOAD_FROMMEMORY, nullptr, nullptr), S_OK);
         auto* mb = rm::As<rm::MeshBuilder>(builder.get());
+        for (const D3DVECTOR& n : mb->Normals())  // what a Save writes stays readable
+            EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
         for (const rm::FaceCorner& c : mb->Corners()) {
             const D3DVECTOR n = mb->Normals()[c.normal];
             EXPECT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z));
