@@ -15,7 +15,8 @@ HRESULT Finish(HRESULT result)
 }
 
 HRESULT Save(IDirect3DRMFrame* frame, const char* fileName, D3DRMSAVEOPTIONS saveFlags, bool withRecords,
-             bool frameItself = true, rm::XFileEncoding encoding = rm::XFileEncoding::Text)
+             bool frameItself = true, rm::XFileEncoding encoding = rm::XFileEncoding::Text,
+             std::string_view trailingObjects = {})
 {
     TSceneTextWriter writer(saveFlags);
     writer.WriteHeader(withRecords);
@@ -28,10 +29,16 @@ HRESULT Save(IDirect3DRMFrame* frame, const char* fileName, D3DRMSAVEOPTIONS sav
         writer.WriteAdditionalData(frame);
     if (FAILED(writer.Status()))
         return Finish(writer.Status());
+    std::string withTrailing;
+    if (!trailingObjects.empty()) {
+        withTrailing.reserve(writer.Text().size() + trailingObjects.size());
+        withTrailing.append(writer.Text()).append(trailingObjects);
+    }
+    const std::string& text = trailingObjects.empty() ? writer.Text() : withTrailing;
     if (encoding == rm::XFileEncoding::Text)
-        return Finish(ReplaceFileAtomically(fileName, writer.Text()) ? S_OK : D3DRMERR_FILENOTFOUND);
+        return Finish(ReplaceFileAtomically(fileName, text) ? S_OK : D3DRMERR_FILENOTFOUND);
     std::string encoded;
-    if (!rm::EncodeXFileText(writer.Text(), encoding, &encoded))
+    if (!rm::EncodeXFileText(text, encoding, &encoded))
         return Finish(E_OUTOFMEMORY);
     return Finish(ReplaceFileAtomically(fileName, encoded) ? S_OK : D3DRMERR_FILENOTFOUND);
 }
@@ -57,9 +64,9 @@ HRESULT SaveStandardSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3D
 }
 
 HRESULT SaveSceneContentsFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMSAVEOPTIONS saveFlags,
-                              rm::XFileEncoding encoding)
+                              rm::XFileEncoding encoding, std::string_view trailingObjects)
 {
     if (!frame || !fileName || !*fileName || encoding == rm::XFileEncoding::Unknown)
         return Finish(D3DRMERR_BADVALUE);
-    return Save(frame, fileName, saveFlags, true, false, encoding);
+    return Save(frame, fileName, saveFlags, true, false, encoding, trailingObjects);
 }

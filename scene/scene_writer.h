@@ -12,6 +12,8 @@
 #include "platform/rm/interface/rm.h"
 #include "platform/rm/interface/xfile_encoding.h"
 
+#include <string_view>
+
 // The scene with its custom templates and records. format is not used: the text form is
 // always written. saveFlags: D3DRMXOFSAVE_* for the meshes, D3DRMXOFSAVE_TEMPLATES for the
 // template declarations.
@@ -27,6 +29,9 @@ HRESULT SaveStandardSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3D
 // top-level objects and the frame itself (its name and transform) is not written, so a scene
 // loaded into an empty frame reads back as it was. encoding: the text as it is, or that text in
 // another X-format encoding (rm::EncodeXFileText: binary data keeps the custom records, which
-// a load passes over; compressed text keeps them readable).
+// a load passes over; compressed text keeps them readable). trailingObjects, X-format text of
+// further top-level objects (a scene's animation sets), goes after the scene's own in the same
+// file, written in one piece with it.
 HRESULT SaveSceneContentsFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMSAVEOPTIONS saveFlags,
-                              rm::XFileEncoding encoding = rm::XFileEncoding::Text);
+                              rm::XFileEncoding encoding = rm::XFileEncoding::Text,
+                              std::string_view trailingObjects = {});

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 TAnimationPlayer::TAnimationPlayer(QObject* Parent)
     : QObject(Parent)
@@ -97,13 +96,3 @@ void TAnimationPlayer::AtRest(const std::function<void()>& Body)
     if (FPosed) rm::PoseAnimationSet(FScene.get(), FSet, FTime);
 }
 
-HRESULT AppendAnimationText(IDirect3DRMFrame* Scene, const char* FileName)
-{
-    const std::string text = rm::AnimationSetsText(Scene);
-    if (text.empty()) return S_OK;
-    std::ofstream file(FileName, std::ios::binary | std::ios::app);
-    if (!file) return D3DRMERR_FILENOTFOUND;
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    return file ? S_OK : D3DRMERR_FILENOTFOUND;
-}

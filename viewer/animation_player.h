@@ -58,6 +58,3 @@ private:
     QTimer FTimer;
 };
 
-// Appends the scene's animation sets (rm::AnimationSetsText) to the text file just written at
-// fileName; S_OK when there are none. D3DRMERR_FILENOTFOUND when the file cannot be appended to.
-HRESULT AppendAnimationText(IDirect3DRMFrame* Scene, const char* FileName);

@@ -2,6 +2,7 @@
 #include "viewer/viewer_form.h"
 
 #include "d3dvcs/d3d_view.h"
+#include "platform/rm/interface/animation.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/status_bar.h"
@@ -195,14 +196,12 @@ bool TViewerForm::SaveAs(const QString& Path, rm::XFileEncoding Encoding)
     errno = 0;
     HRESULT hr = S_OK;
     int error = 0;
-    // The file keeps the scene as it was read: its rest pose, its skins and (in text) its
-    // animation sets, which are appended as text and so are not written in the other encodings.
+    // The file keeps the scene as it was read: its rest pose, its skins and its animation sets,
+    // all written at once, so that a failed write leaves the old file as it was.
     Player->AtRest([&] {
-        hr = SaveSceneContentsFile(
-            FRoot.get(), fileName.constData(), D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES, Encoding);
+        hr = SaveSceneContentsFile(FRoot.get(), fileName.constData(), D3DRMXOFSAVE_ALL | D3DRMXOFSAVE_TEMPLATES,
+                                   Encoding, rm::AnimationSetsText(FRoot.get()));
         error = errno;
-        if (SUCCEEDED(hr) && Encoding == rm::XFileEncoding::Text)
-            hr = AppendAnimationText(FRoot.get(), fileName.constData());
     });
     if (FAILED(hr)) {
         Application->MessageBox(

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
@@ -106,22 +107,27 @@ TEST_F(ViewerTest, APlateWithoutAnimationShowsNoAnimationStatusAndIgnoresSpace)
     EXPECT_EQ(CountRedraws(*Form, 100), 0);
 }
 
-TEST_F(ViewerTest, SaveAsKeepsTheAnimationAndTheRestPose)
+TEST_F(ViewerTest, SaveAsKeepsTheAnimationAndTheRestPoseInEveryEncoding)
 {
-    ASSERT_TRUE(Form->OpenFile(Write("turning.x", kTurningPlate)));
-    Form->Player->ShowTime(0.25);  // saved while posed: the file still holds the rest pose
-    const QString saved = QDir(Dir.path()).filePath(QStringLiteral("saved.x"));
-    ASSERT_TRUE(Form->SaveAs(saved));
-    ASSERT_TRUE(Form->OpenFile(saved));
-    EXPECT_NEAR(BodyUp(*Form).y, 1, 1e-5);
-    const auto sets = rm::AnimationSetsOf(Form->SceneRoot());
-    ASSERT_EQ(sets.size(), 2u);
-    EXPECT_EQ(sets[0].name, "Turn");
-    EXPECT_EQ(sets[1].name, "Lift");
-    EXPECT_DOUBLE_EQ(sets[1].seconds, 2);
-    EXPECT_EQ(sets[0].animations, 1u);
-    Form->Player->ShowTime(0.5);
-    EXPECT_NEAR(BodyUp(*Form).y, -1, 1e-4);
+    for (rm::XFileEncoding encoding :
+         {rm::XFileEncoding::Text, rm::XFileEncoding::Binary, rm::XFileEncoding::CompressedText}) {
+        SCOPED_TRACE(rm::XFileEncodingName(encoding));
+        ASSERT_TRUE(Form->OpenFile(Write("turning.x", kTurningPlate)));
+        Form->Player->ShowTime(0.25);  // saved while posed: the file still holds the rest pose
+        const QString saved = QDir(Dir.path()).filePath(QStringLiteral("saved.x"));
+        QFile::remove(saved);
+        ASSERT_TRUE(Form->SaveAs(saved, encoding));
+        ASSERT_TRUE(Form->OpenFile(saved));
+        EXPECT_NEAR(BodyUp(*Form).y, 1, 1e-5);
+        const auto sets = rm::AnimationSetsOf(Form->SceneRoot());
+        ASSERT_EQ(sets.size(), 2u);
+        EXPECT_EQ(sets[0].name, "Turn");
+        EXPECT_EQ(sets[1].name, "Lift");
+        EXPECT_DOUBLE_EQ(sets[1].seconds, 2);
+        EXPECT_EQ(sets[0].animations, 1u);
+        Form->Player->ShowTime(0.5);
+        EXPECT_NEAR(BodyUp(*Form).y, -1, 1e-4);
+    }
 }
 
 // The shared files with animation open and play; with ZTARN_SHOTS set, pictures of the
