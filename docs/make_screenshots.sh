@@ -19,21 +19,24 @@ fi
 mkdir -p docs/images
 start_xvfb 1280x800x24
 
-# shoot <png> <seconds to settle> <program> [arguments...]: starts the program, waits for its
-# first frame and a moment more, and writes its window to the PNG.
+# shoot <png> <seconds to settle> <keys> <program> [arguments...]: starts the program, waits for
+# its first frame, types the keys (none when "") and waits a moment more, and writes its window
+# to the PNG.
 shoot() {
-  local png=$1 settle=$2 program=$3 pid window
-  shift 3
+  local png=$1 settle=$2 keys=$3 program=$4 pid window
+  shift 4
   DISPLAY=$display ZTARN_TRACE_FIRST_FRAME=1 QT_QPA_PLATFORM=xcb "$program" "$@" 2>"$work/shot.log" &
   pid=$!
   for _ in $(seq 300); do grep -q '^first frame ' "$work/shot.log" && break; sleep 0.05; done
-  sleep "$settle"
   window=$(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" | head -n1)
+  [ -n "$keys" ] && DISPLAY=$display xdotool key --window "$window" $keys
+  sleep "$settle"
   DISPLAY=$display import -window "$window" "$png"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   echo "wrote $png"
 }
 
-shoot docs/images/game.png 1.5 "$build/app/ztarn"
-shoot docs/images/viewer.png 0.5 "$build/viewer/ztarn-view" app/resources/ztarn_scene.x
+shoot docs/images/game.png 1.5 "" "$build/app/ztarn"
+# The game's own cube scene, seen along the diagonal of its box (key 1).
+shoot docs/images/viewer.png 0.5 "1" "$build/viewer/ztarn-view" app/resources/ztarn_scene.x
