@@ -26,7 +26,9 @@ public:
     Token Next() { return isBinary_ ? binary_.Next() : text_.Next(); }
     Token NextValue(std::size_t* separators)
     {
-        return isBinary_ ? binary_.NextValue(separators) : text_.NextValue(separators);
+        if (isBinary_) [[unlikely]]
+            return binary_.NextValue(separators);
+        return text_.NextValue(separators);
     }
     std::size_t Remaining() const { return isBinary_ ? binary_.Remaining() : text_.Remaining(); }
     // The line of the last token (text), 0 for binary data.
@@ -38,7 +40,12 @@ public:
     // Floats of a binary float list in bulk (0 when the next value is not one).
     std::size_t TakeFloats(float* out, std::size_t max) { return isBinary_ ? binary_.TakeFloats(out, max) : 0; }
     // The next value when it is one of a binary integer list (false when it is not).
-    bool TakeInteger(std::uint32_t* out) { return isBinary_ && binary_.TakeInteger(out); }
+    bool TakeInteger(std::uint32_t* out)
+    {
+        if (!isBinary_) [[likely]]
+            return false;
+        return binary_.TakeInteger(out);
+    }
     bool Binary() const { return isBinary_; }
 
 private:

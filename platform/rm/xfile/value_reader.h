@@ -74,7 +74,8 @@ protected:
         return peek_;
     }
     // The next token that is not a separator.
-    Token TakeValue()
+    // Inlined into every reader of a value: the text path's cost per value.
+    [[gnu::always_inline]] Token TakeValue()
     {
         if (peeked_) {
             Token t = Take();
