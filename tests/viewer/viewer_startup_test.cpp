@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QDir>
+
+#include <cerrno>
+#include <cstring>
 #include <QFile>
 #include <QFileDialog>
 #include <QSettings>
@@ -96,7 +99,9 @@ TEST(ViewerStartUp, SavingThroughTheDialogBeyondTheFileSizeLimitIsReportedAndLea
     EXPECT_EQ(RunViewerOn(scene), 0);
     EXPECT_TRUE(tried);
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].Text, QStringLiteral("copy.x could not be written:\nFile too large"));
+    // The reason in the system's words, which follow the locale.
+    EXPECT_EQ(boxes.Shown()[0].Text,
+              QStringLiteral("copy.x could not be written:\n") + QString::fromLocal8Bit(std::strerror(EFBIG)));
     EXPECT_EQ(QDir(scenes.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         QStringList {QStringLiteral("plate.x")});
     const QStringList left = QDir(settings.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
