@@ -93,12 +93,7 @@ struct RmScene : MemoryDevice {
         if (!ok)
             return;
         Place(bench::OrbitEye(0));
-        Check(d3drm->CreateViewport(device.get(), camera.get(), 0, 0, look.kWidth, look.kHeight, viewport.put()));
-        if (!viewport)
-            return;
-        Check(viewport->SetBack(look.kBack));
-        Check(viewport->SetFront(look.kFront));
-        Check(viewport->SetPlane(-look.kHalfWidth, look.kHalfWidth, -look.kHalfHeight, look.kHalfHeight));
+        MakeViewport(camera.get(), look, &viewport);
     }
 
     void Place(const Eye& e)

@@ -98,12 +98,7 @@ struct SkinnedScene : MemoryDevice {
         const bench::Eye e = bench::OrbitEye(0);
         Check(camera->SetPosition(scene.get(), e.position.x, e.position.y, e.position.z));
         Check(camera->SetOrientation(scene.get(), e.forward.x, e.forward.y, e.forward.z, e.up.x, e.up.y, e.up.z));
-        Check(d3drm->CreateViewport(device.get(), camera.get(), 0, 0, look.kWidth, look.kHeight, viewport.put()));
-        if (!viewport)
-            return;
-        Check(viewport->SetBack(look.kBack));
-        Check(viewport->SetFront(look.kFront));
-        Check(viewport->SetPlane(-look.kHalfWidth, look.kHalfWidth, -look.kHalfHeight, look.kHalfHeight));
+        MakeViewport(camera.get(), look, &viewport);
     }
 
     // A whole frame: the background changes every frame, so nothing of the last one is kept.

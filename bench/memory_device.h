@@ -1,6 +1,7 @@
 #pragma once
 // A device of the project's renderer that presents to an in-memory window, and an empty scene
 // frame: what every drawing benchmark starts from. ok turns false at the first failing call.
+#include "bench/generated_model.h"
 #include "bench/memory_window.h"
 #include "platform/rm/interface/ddraw.h"
 #include "platform/rm/interface/ref_ptr.h"
@@ -27,5 +28,16 @@ struct MemoryDevice {
         Check(clipper->SetHWnd(0, &window));
         Check(d3drm->CreateDeviceFromClipper(clipper.get(), nullptr, width, height, device.put()));
         Check(d3drm->CreateFrame(nullptr, scene.put()));
+    }
+
+    // A viewport over the whole device for the camera, with the look's planes and view plane.
+    void MakeViewport(IDirect3DRMFrame* camera, const bench::SceneLook& look, rm::RefPtr<IDirect3DRMViewport>* viewport)
+    {
+        Check(d3drm->CreateViewport(device.get(), camera, 0, 0, look.kWidth, look.kHeight, viewport->put()));
+        if (!*viewport)
+            return;
+        Check((*viewport)->SetBack(look.kBack));
+        Check((*viewport)->SetFront(look.kFront));
+        Check((*viewport)->SetPlane(-look.kHalfWidth, look.kHalfWidth, -look.kHalfHeight, look.kHalfHeight));
     }
 };

@@ -2,7 +2,6 @@
 
 #include "scene/scene_records.h"
 
-#include "platform/rm/interface/xfile_encoding.h"
 #include "platform/sys/resources.h"
 
 #include <charconv>
@@ -73,9 +72,5 @@ HRESULT LoadSceneFile(IDirect3DRMFrame* frame, const char* fileName, D3DRMLOADTE
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (file.bad())
         return Finish(D3DRMERR_BADFILE);
-    // The records are read from text, a compressed text inflated; binary data has none read.
-    std::string text;
-    if (!rm::XFileText(bytes, &text))
-        return Finish(rm::XFileEncodingOf(bytes) == rm::XFileEncoding::Unknown ? D3DRMERR_BADFILE : D3DRM_OK);
-    return ReadAdditionalData(text);
+    return ReadFileRecords(bytes);
 }

@@ -3,8 +3,11 @@
 #include "scene/rm_ref.h"
 #include "scene/scene_reader.h"
 
+#include "platform/rm/interface/xfile_encoding.h"
+
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -99,4 +102,22 @@ HRESULT ReadAdditionalData(std::string_view text)
         LastLoadResult = D3DRMERR_BADFILE;
     }
     return LastLoadResult;
+}
+
+HRESULT ReadFileRecords(std::string_view bytes)
+{
+    switch (rm::XFileEncodingOf(bytes)) {
+    case rm::XFileEncoding::Text:
+        return ReadAdditionalData(bytes);
+    case rm::XFileEncoding::CompressedText: {
+        std::string text;
+        if (!rm::XFileText(bytes, &text))
+            return LastLoadResult = D3DRMERR_BADFILE;
+        return ReadAdditionalData(text);
+    }
+    case rm::XFileEncoding::Unknown:
+        return LastLoadResult = D3DRMERR_BADFILE;
+    default:
+        return LastLoadResult = S_OK;
+    }
 }

@@ -13,6 +13,10 @@
 // of the reader's own. Sets and returns LastLoadResult: the result of Direct3DRMCreate, or
 // D3DRMERR_BADFILE when a record's closing '}' is missing or the passes fail unexpectedly.
 HRESULT ReadAdditionalData(std::string_view text);
+// The records of a whole X file's bytes: a text file's read where they lie, a compressed text's
+// from its inflated text; binary data has none read (S_OK). D3DRMERR_BADFILE for bytes that are
+// no X-format file or a compressed text that does not inflate.
+HRESULT ReadFileRecords(std::string_view bytes);
 
 // Moves past the next word equal to keyword, skipping "template" blocks; false at the end of
 // the text.

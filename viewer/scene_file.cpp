@@ -80,11 +80,7 @@ HRESULT ReadSceneFile(IDirect3DRM* rm, const QString& path, TSceneFile* scene, T
             const std::string_view bytes = mapped
                 ? std::string_view(reinterpret_cast<const char*>(mapped), file.size())
                 : std::string_view(read.constData(), read.size());
-            std::string inflated;
-            if (encoding == rm::XFileEncoding::CompressedText && !rm::XFileText(bytes, &inflated))
-                hr = D3DRMERR_BADFILE;
-            else
-                hr = ReadAdditionalData(encoding == rm::XFileEncoding::CompressedText ? std::string_view(inflated) : bytes);
+            hr = ReadFileRecords(bytes);
         }
     }
     if (FAILED(hr)) {
