@@ -77,7 +77,6 @@ int RunPicture(const TViewerCommand& command)
             return kExitFailed;
         }
     } catch (const std::bad_alloc&) {
-        RemovePendingPictureFile();
         Complain(QStringLiteral("out of memory (the picture's memory limit)"));
         return kExitFailed;
     }

@@ -1,14 +1,11 @@
 #pragma once
-// Writing a picture as a PNG file so that the file appears whole or not at all: it is written
-// to a new file beside the target and renamed onto it only once complete; a failed write
-// leaves nothing behind. While a write is under way, RemovePendingPictureFile removes the
-// partial file; it is safe to call from a signal handler (a time limit that ends the program).
+// Writing a picture as a PNG file that appears whole or not at all, as the project writes every
+// file (ReplaceFileAtomically: written without a name where the file system allows it, so that
+// nothing is left when the program ends halfway, and renamed onto the target; a symbolic link
+// is followed and stays a link).
 
 #include <QImage>
 #include <QString>
 
 // True when written; otherwise reason says why (in the system's words where it gave some).
 bool WritePictureFile(const QImage& picture, const QString& path, QString* reason);
-
-// Removes the file being written, if any. Async-signal-safe.
-void RemovePendingPictureFile();

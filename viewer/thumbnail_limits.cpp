@@ -1,7 +1,5 @@
 #include "viewer/thumbnail_limits.h"
 
-#include "viewer/picture_file.h"
-
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +11,7 @@ namespace {
 
 void GiveUp(int)
 {
-    RemovePendingPictureFile();
+    // A picture being written has no name yet: ending here leaves no file.
     static const char message[] = "ztarn-view: the thumbnail took longer than its time limit\n";
     [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
     _exit(kLimitExitCode);

@@ -182,6 +182,29 @@ TEST_F(PictureCommandTest, ExitPaths)
     EXPECT_TRUE(run.Err.contains(QStringLiteral("no display found"))) << run.Err.toStdString();
 }
 
+// A picture written through a symbolic link lands in the file the link leads to, which keeps
+// its mode; the link stays a link and nothing else is left in either folder.
+TEST_F(PictureCommandTest, RenderThroughASymbolicLinkWritesTheFileItLeadsTo)
+{
+    const QString plate = Write(QStringLiteral("plate.x"), kPlateScene);
+    QDir(Dir.path()).mkdir(QStringLiteral("pictures"));
+    const QString target = QDir(Dir.path()).filePath(QStringLiteral("pictures/plate.png"));
+    QFile existing(target);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    ASSERT_TRUE(existing.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    const QString link = QDir(Dir.path()).filePath(QStringLiteral("link.png"));
+    ASSERT_TRUE(QFile::link(target, link));
+    const TRun run = RunViewer({ QStringLiteral("--render"), link, QStringLiteral("--size"), QStringLiteral("32"), plate });
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QImage(target).size(), QSize(32, 32));
+    // Owner, group and others (the "user" flags repeat the owner's for the process).
+    constexpr QFileDevice::Permissions kModeBits(0x7077);
+    EXPECT_EQ(QFile::permissions(target) & kModeBits, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    EXPECT_EQ(FolderEntries(QDir(Dir.path()).filePath(QStringLiteral("pictures"))), QStringList { QStringLiteral("plate.png") });
+}
+
 TEST_F(PictureCommandTest, ThumbnailIsSquareAndTransparentAroundTheModel)
 {
     const QString plate = Write(QStringLiteral("plate.x"), kPlateScene);
